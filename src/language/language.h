@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,8 @@ class Language {
   // Appends message and a line break to gsErrorText, reports it; always false, so a check
   // can `return lang.Fail(...)`.
   bool Fail(std::string_view message);
+  // The same with a message made of several pieces, joined without copying them first.
+  bool Fail(std::initializer_list<std::string_view> pieces);
 
   Globals& g;
   ScreenPort& screen;
