@@ -1,0 +1,83 @@
+// The bytecode interpreter of the simulated brick: up to ten tasks of the current program
+// slot run round-robin, one instruction each in turn.
+//
+// Speed: the firmware executes a few thousand instructions a second; here every instruction
+// takes kInstructionMicros of simulated time, so timers and waits see the same pace as on a
+// brick. A waiting task is skipped; when every task waits the clock jumps to the next wake-up,
+// which makes long waits cost nothing.
+//
+// Limits as on the brick: four nested loop counters per task (a fifth replaces the innermost),
+// one level of subroutine call (a subroutine that calls another loses its own way back, and
+// when it ends all tasks stop). An instruction the firmware does not know, or one cut off at
+// the end of its body, ends the task; so does a branch outside the body.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "brick/sim/brick_state.h"
+#include "brick/sim/instruction_length.h"
+
+namespace tolle::sim {
+
+class Vm {
+ public:
+  explicit Vm(BrickKind kind);
+
+  static constexpr int kMaxTasks = 10;
+  static constexpr int kLoopDepth = 4;
+  // 2,500 instructions per second.
+  static constexpr int64_t kInstructionMicros = 400;
+
+  // Starts (or restarts from the top) task `task` of the current slot. A task that is not
+  // defined is not started.
+  void StartTask(BrickState& state, int task);
+  void StopTask(int task);
+  void StopAll();
+  bool Running(int task) const;
+  int RunningCount() const { return runningCount_; }
+  // True when some task executes the given body (its own or a subroutine it is in).
+  bool Uses(int slot, BodyKind kind, int number) const;
+
+  // Runs the tasks until the clock reaches `untilMicros`.
+  void RunUntil(BrickState& state, int64_t untilMicros);
+  // Executes at most `count` instructions as fast as possible, each still advancing the
+  // clock by kInstructionMicros (used by benchmarks). Returns the number executed.
+  uint64_t RunInstructions(BrickState& state, uint64_t count);
+
+  uint64_t Executed() const { return executed_; }
+
+ private:
+  struct Task {
+    bool running = false;
+    bool inSub = false;
+    bool returnLost = false;    // the way back from the current subroutine was overwritten
+    bool returnToSub = false;   // the saved way back leads into a subroutine
+    uint8_t sub = 0;            // subroutine being executed
+    uint8_t returnSub = 0;
+    uint8_t loopDepth = 0;
+    uint8_t onWaitMask = 0;     // outputs to switch off when an OnWait ends
+    int slot = 0;
+    int pc = 0;
+    int returnPc = 0;
+    int64_t wakeAt = 0;
+    const uint8_t* code = nullptr;
+    int size = 0;
+    std::array<int16_t, kLoopDepth> loops{};
+  };
+
+  void Step(BrickState& state, Task& task);
+  void Load(BrickState& state, Task& task, BodyKind kind, int number);
+  void EndOfBody(BrickState& state, Task& task);
+  void Branch(BrickState& state, Task& task, int target);
+  void Stop(Task& task);
+  void Execute(BrickState& state, Task& task, uint8_t op, const uint8_t* p, int at);
+
+  const LengthTable* lengths_;
+  std::array<Task, kMaxTasks> tasks_{};
+  int runningCount_ = 0;
+  int cursor_ = 0;
+  uint64_t executed_ = 0;
+};
+
+}  // namespace tolle::sim
