@@ -1,0 +1,171 @@
+// The bytecode assembler for one task or subroutine body.
+//
+// One method per operation that may stand in a body, with the arguments of the brick-control
+// operation of the same name. Straight-line operations are encoded at once. The structure
+// operations keep a block stack (If/Else/EndIf, While/EndWhile, Loop/EndLoop) and leave their
+// branches symbolic; Finish() lays the body out:
+//
+//   If       test that skips the then-part when the relation is false
+//   Else     jump to EndIf; the If's test now lands after this jump
+//   While    W: test that exits when the relation is false ... EndWhile: jump back to W
+//   Loop     set loop counter; L: decrement-and-exit ... EndLoop: jump back to L
+//
+// Every branch starts in its short form (one offset byte) and is widened to the long form
+// (two offset bytes) only when its distance does not fit; widening moves later code, so the
+// layout is repeated until no branch changes (branches only grow, so this ends).
+//
+// Relations: the station's relational operator 0 = ">", 1 = "<", 2 = "=", 3 = "<>" (first
+// operand against second). The brick's test branches when its relation holds, and its codes
+// 0 "<=", 1 ">=", 2 "<>", 3 "=" are exactly the negations of the station's 0..3, so the code
+// is written unchanged into the skip-test. The brick cannot hold a constant in the second
+// operand: with a constant there the operands are exchanged and the relation mirrored
+// ("<=" <-> ">="). With two constants the relation is decided here: a true If or While costs
+// nothing, a false one becomes a plain jump, so the program behaves as written.
+//
+// Errors are values: every method answers an empty text when it took the operation, or the
+// reason it did not (the body is unchanged then).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "brick/protocol/instructions.h"
+
+namespace tolle::protocol {
+
+// The brick's user memory, shared by all programs and the datalog: no body can be larger.
+inline constexpr size_t kMaxBodyBytes = 0x1800;
+// The brick has four loop counters.
+inline constexpr int kMaxLoopNesting = 4;
+
+class Assembler {
+ public:
+  enum class BodyKind : uint8_t { kTask, kSub };
+
+  explicit Assembler(BrickKind brick, size_t maxBodyBytes = kMaxBodyBytes);
+
+  // Starts a new body (the previous one is dropped).
+  void Begin(BodyKind kind, int16_t number);
+  BodyKind kind() const { return kind_; }
+  int16_t number() const { return number_; }
+
+  // Lays the body out and answers its bytes, or an error (unclosed block, body too large).
+  struct Result {
+    std::vector<uint8_t> code;
+    std::string error;
+    bool ok() const { return error.empty(); }
+  };
+  Result Finish() const;
+
+  // Use the long branch forms everywhere (valid bytecode too; for comparisons with bodies that
+  // were laid out that way).
+  void SetAlwaysLong(bool alwaysLong) { alwaysLong_ = alwaysLong; }
+
+  // Straight-line operations.
+  std::string SetVar(int16_t var, int16_t src, int16_t number);
+  std::string SumVar(int16_t var, int16_t src, int16_t number);
+  std::string SubVar(int16_t var, int16_t src, int16_t number);
+  std::string MulVar(int16_t var, int16_t src, int16_t number);
+  std::string DivVar(int16_t var, int16_t src, int16_t number);
+  std::string SgnVar(int16_t var, int16_t src, int16_t number);
+  std::string AbsVar(int16_t var, int16_t src, int16_t number);
+  std::string AndVar(int16_t var, int16_t src, int16_t number);
+  std::string OrVar(int16_t var, int16_t src, int16_t number);
+  std::string GoSub(int16_t sub);
+  std::string Wait(int16_t src, int16_t number);
+  std::string SelectPrgm(int16_t slot);
+  std::string StartTask(int16_t task);
+  std::string StopTask(int16_t task);
+  std::string StopAllTasks();
+  std::string DeleteTask(int16_t task);
+  std::string DeleteAllTasks();
+  std::string DeleteSub(int16_t sub);
+  std::string DeleteAllSubs();
+  std::string On(std::string_view motorList);
+  std::string Off(std::string_view motorList);
+  std::string Float(std::string_view motorList);
+  std::string SetFwd(std::string_view motorList);
+  std::string SetRwd(std::string_view motorList);
+  std::string AlterDir(std::string_view motorList);
+  std::string SetPower(std::string_view motorList, int16_t src, int16_t number);
+  std::string Drive(int16_t number0, int16_t number1);
+  std::string OnWait(std::string_view motorList, int16_t number, int16_t time);
+  std::string OnWaitDifferent(std::string_view motorList, int16_t number0, int16_t number1,
+                              int16_t number2, int16_t time);
+  std::string ClearTachoCounter(std::string_view motorList);
+  std::string SetSensorType(int16_t sensor, int16_t type);
+  std::string SetSensorMode(int16_t sensor, int16_t mode, int16_t slope);
+  std::string ClearSensorValue(int16_t sensor);
+  std::string ClearTimer(int16_t timer);
+  std::string PlayTone(int16_t frequency, int16_t time);
+  std::string PlaySystemSound(int16_t sound);
+  std::string SendPBMessage(int16_t src, int16_t number);
+  std::string ClearPBMessage();
+  std::string SelectDisplay(int16_t src, int16_t number);
+  std::string SetWatch(int16_t hours, int16_t minutes);
+  std::string PBTxPower(int16_t number);
+  std::string PBTurnOff();
+  std::string SetPowerDownTime(int16_t minutes);
+  std::string SetDataLog(int16_t size);
+  std::string DatalogNext(int16_t src, int16_t number);
+
+  // Structure.
+  std::string If(int16_t source1, int16_t number1, int16_t relOp, int16_t source2,
+                 int16_t number2);
+  std::string Else();
+  std::string EndIf();
+  std::string While(int16_t source1, int16_t number1, int16_t relOp, int16_t source2,
+                    int16_t number2);
+  std::string EndWhile();
+  std::string Loop(int16_t src, int16_t number);
+  std::string EndLoop();
+
+  const Encoder& encoder() const { return encoder_; }
+
+ private:
+  enum class BranchKind : uint8_t { kTest, kJump, kLoopExit };
+  // A run of straight-line code, or one branch to a label.
+  struct Piece {
+    uint32_t codeStart = 0;  // plain: range in code_
+    uint32_t codeSize = 0;
+    bool branch = false;
+    BranchKind kind = BranchKind::kJump;
+    std::array<uint8_t, 5> test{};  // test operands: rel<<6|src1, src2, num1 lo, num1 hi, num2
+    int label = -1;
+  };
+  enum class BlockKind : uint8_t { kIf, kElse, kWhile, kLoop };
+  struct Block {
+    BlockKind kind;
+    int exitLabel;   // where the test or loop exit goes
+    int startLabel;  // While/Loop: where the closing jump goes
+    int endLabel;    // If with Else: after the else-part
+  };
+
+  std::string Add(const Instruction& inst);
+  int NewLabel();
+  void PlaceLabel(int label);
+  std::string AddBranch(BranchKind kind, int label, const std::array<uint8_t, 5>& test = {});
+  std::string TooLarge(size_t size) const;
+  // Emits the test of If/While that goes to `label` when the station's relation is false.
+  std::string AddSkipTest(int16_t source1, int16_t number1, int16_t relOp, int16_t source2,
+                          int16_t number2, int label);
+  std::string CloseBlock(BlockKind expected, std::string_view closer);
+  int LoopDepth() const;
+
+  Encoder encoder_;
+  size_t maxBodyBytes_;
+  BodyKind kind_ = BodyKind::kTask;
+  int16_t number_ = 0;
+  std::vector<uint8_t> code_;        // straight-line bytes of all plain pieces
+  std::vector<Piece> pieces_;
+  std::vector<uint32_t> labelPiece_;  // label -> index of the piece it stands before
+  std::vector<Block> blocks_;
+  size_t minSize_ = 0;     // body size with every branch in its short form
+  bool openLabel_ = false;  // a label stands at the current end of the body
+  bool alwaysLong_ = false;
+};
+
+}  // namespace tolle::protocol

@@ -1,0 +1,150 @@
+#include "brick/protocol/disassembler.h"
+
+#include <cstdio>
+
+namespace tolle::protocol {
+namespace {
+
+constexpr std::string_view kSourceNames[] = {
+    "var",      "timer",    "const",   "motor",   "random", "tacho",   "tachospeed", "current",
+    "program",  "sensor",   "senstype", "sensmode", "sensraw", "sensbool", "watch",    "message",
+    "agc"};
+
+// The brick's test relations (branch when it holds), by code.
+constexpr std::string_view kRelations[] = {"<=", ">=", "<>", "=="};
+
+int Le16(std::span<const uint8_t> p, size_t at) {
+  return static_cast<int16_t>(p[at] | (p[at + 1] << 8));
+}
+
+std::string Motors(uint8_t mask) {
+  std::string text;
+  for (int i = 0; i < 3; ++i) {
+    if (mask & (1 << i)) text += static_cast<char>('A' + i);
+  }
+  return text.empty() ? "-" : text;
+}
+
+std::string Hex(uint8_t b) {
+  char buf[3];
+  std::snprintf(buf, sizeof buf, "%02x", b);
+  return buf;
+}
+
+std::string Address(long a) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%03ld", a);
+  return buf;
+}
+
+std::string Speed(uint8_t nibble) {
+  int v = nibble & 7;
+  return (nibble & 8) ? "+" + std::to_string(v) : "-" + std::to_string(v);
+}
+
+// Operand text of an instruction at `pc` whose parameter bytes are `p` (opcode excluded).
+std::string Operands(const Opcode& row, std::span<const uint8_t> p, size_t pc) {
+  using std::to_string;
+  switch (row.layout) {
+    case Layout::kNone: return {};
+    case Layout::kByte: return to_string(p[0]);
+    case Layout::kTwoBytes:
+      if (row.code == op::kSensorMode) {
+        return to_string(p[0]) + ", mode " + to_string(p[1] >> 5) + " slope " +
+               to_string(p[1] & 0x1F);
+      }
+      return to_string(p[0]) + ", " + to_string(p[1]);
+    case Layout::kWord: return to_string(Le16(p, 0));
+    case Layout::kMotorState: {
+      std::string_view state = (p[0] & 0x80) ? "on" : (p[0] & 0x40) ? "off" : "float";
+      return std::string(state) + " " + Motors(p[0] & 7);
+    }
+    case Layout::kMotorDirection: {
+      std::string_view dir = (p[0] & 0x80) ? "fwd" : (p[0] & 0x40) ? "flip" : "rev";
+      return std::string(dir) + " " + Motors(p[0] & 7);
+    }
+    case Layout::kMotorMask: return Motors(p[0] & 7);
+    case Layout::kSourceByte: return SourceText(p[0], p[1]);
+    case Layout::kMaskSourceByte: return Motors(p[0] & 7) + ", " + SourceText(p[1], p[2]);
+    case Layout::kSourceWord: return SourceText(p[0], Le16(p, 1));
+    case Layout::kVarSourceWord: return "var " + to_string(p[0]) + ", " + SourceText(p[1], Le16(p, 2));
+    case Layout::kTone: return to_string(p[0] | (p[1] << 8)) + " Hz, " + to_string(p[2]);
+    case Layout::kKey:
+    case Layout::kUnlockText: {
+      std::string text;
+      for (size_t i = 0; i < row.params; ++i) text += (i ? " " : "") + Hex(p[i]);
+      return text;
+    }
+    case Layout::kTestNear:
+    case Layout::kTestFar: {
+      long offset = row.layout == Layout::kTestNear ? p[5] : Le16(p, 5);
+      return SourceText(p[0] & 0x3F, Le16(p, 2)) + " " + std::string(kRelations[p[0] >> 6]) +
+             " " + SourceText(p[1], p[4]) + " -> " + Address(static_cast<long>(pc) + 6 + offset);
+    }
+    case Layout::kJumpNear:
+    case Layout::kJumpFar: {
+      long magnitude = p[0] & 0x7F;
+      if (row.layout == Layout::kJumpFar) magnitude += 128L * p[1];
+      long offset = (p[0] & 0x80) ? -magnitude : magnitude;
+      return "-> " + Address(static_cast<long>(pc) + 1 + offset);
+    }
+    case Layout::kLoopExitNear:
+    case Layout::kLoopExitFar: {
+      long offset = row.layout == Layout::kLoopExitNear ? p[0] : (p[0] | (p[1] << 8));
+      return "-> " + Address(static_cast<long>(pc) + 1 + offset);
+    }
+    case Layout::kDrive: return Speed(p[0] & 0xF) + " " + Speed(p[0] >> 4);
+    case Layout::kOnWait: return Motors(p[0] >> 4) + " " + Speed(p[0] & 0xF) + ", " + to_string(p[1]);
+    case Layout::kOnWaitDifferent:
+      return Motors(p[0] >> 4) + " " + Speed(p[0] & 0xF) + " " + Speed(p[1] >> 4) + " " +
+             Speed(p[1] & 0xF) + ", " + to_string(p[2]);
+    case Layout::kBeginDownload:
+      return to_string(p[1] | (p[2] << 8)) + ", " + to_string(p[3] | (p[4] << 8)) + " bytes";
+    case Layout::kTransfer:
+      return "block " + to_string(p[0] | (p[1] << 8)) + ", " + to_string(p[2] | (p[3] << 8)) +
+             " bytes";
+    case Layout::kFirmwareStart:
+      return "0x" + Hex(p[1]) + Hex(p[0]) + ", checksum 0x" + Hex(p[3]) + Hex(p[2]);
+    case Layout::kUploadDatalog:
+      return "from " + to_string(p[0] | (p[1] << 8)) + ", " + to_string(p[2] | (p[3] << 8));
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string SourceText(int src, int number) {
+  std::string name = src >= 0 && src < static_cast<int>(std::size(kSourceNames))
+                         ? std::string(kSourceNames[src])
+                         : "source" + std::to_string(src);
+  return name + " " + std::to_string(number);
+}
+
+std::string DumpInstruction(std::span<const uint8_t> code, size_t pc, BrickKind brick,
+                            size_t* length) {
+  if (length) *length = 0;
+  if (pc >= code.size()) return "??";
+  const Opcode* row = FindOpcode(code[pc], brick);
+  std::optional<size_t> params = ParamCount(code.subspan(pc), brick);
+  if (row == nullptr || !params || pc + 1 + *params > code.size()) return "?? " + Hex(code[pc]);
+  if (length) *length = 1 + *params;
+  std::string text(row->mnemonic);
+  if (code[pc] != row->code) text += "'";  // the toggled form
+  std::string operands = Operands(*row, code.subspan(pc + 1, *params), pc);
+  if (!operands.empty()) text += " " + operands;
+  return text;
+}
+
+std::string Disassemble(std::span<const uint8_t> code, BrickKind brick) {
+  std::string out;
+  size_t pc = 0;
+  while (pc < code.size()) {
+    size_t length = 0;
+    std::string line = DumpInstruction(code, pc, brick, &length);
+    out += Address(static_cast<long>(pc)) + " " + line + "\n";
+    pc += length == 0 ? 1 : length;
+  }
+  return out;
+}
+
+}  // namespace tolle::protocol
