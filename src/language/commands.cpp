@@ -1,0 +1,413 @@
+// The one handler sequence every command runs, reading its row of the command table:
+//
+//   1. set gsCmdSyntax (and stop there in lookup-only mode);
+//   2. the mode and brick-kind refusals, in the row's order;
+//   3. count the arguments, split them (the row's options), check each in the row's order,
+//      stopping at the first failure;
+//   4. convert the arguments that go to the brick into 16-bit numbers: a value outside
+//      -32768..32767 fails the line in every mode, so a syntax check already finds what a
+//      download would trip over, and nothing ever wraps;
+//   5. with sending on, the brick operation; a failing answer adds the row's tail.
+//
+// Only the sends that do more than one Boolean operation have code of their own below
+// (polls, the chunked datalog upload, memory maps, statistics, Pause, ExeStart, the 2000 ms
+// after the end of a task or subroutine). A check in syntax-check mode allocates nothing
+// beyond the argument strings it reuses.
+#include "language/commands.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+#include <vector>
+
+#include "language/args.h"
+#include "language/command_messages.h"
+#include "language/command_table.h"
+#include "language/messages.h"
+#include "language/result_files.h"
+#include "language/validators.h"
+#include "shared/numbers.h"
+
+namespace tolle {
+namespace {
+
+// The brick reads the datalog in pieces of at most this many entries.
+constexpr int32_t kDatalogPiece = 50;
+// The brick needs this long after the end of a task or subroutine before the next line.
+constexpr int32_t kEndOfBlockDelayMs = 2000;
+
+bool PassModeRefusal(Language& lang, const CommandRow& row, std::string_view line) {
+  switch (row.mode) {
+    case ModeRefusal::None:
+      return true;
+    case ModeRefusal::Debug:
+      return !lang.g.gbDebugMode || lang.Fail({line, msg::kNotInDebugMode});
+    case ModeRefusal::Download:
+      return !lang.g.gbProgramMode || lang.Fail({line, msg::kNotDuringDownload});
+  }
+  return true;
+}
+
+bool PassKindRefusal(Language& lang, const CommandRow& row, std::string_view line) {
+  switch (row.kind) {
+    case KindRefusal::None:
+      return true;
+    case KindRefusal::RcxOnly:
+      return lang.g.giBrickType != kCyberMaster || lang.Fail({line, msg::kNotForCyberMaster});
+    case KindRefusal::CyberMasterOnly:
+      return lang.g.giBrickType != kRcx || lang.Fail({line, msg::kNotForRcx});
+  }
+  return true;
+}
+
+bool PassRefusals(Language& lang, const CommandRow& row, std::string_view line) {
+  if (row.kindFirst) return PassKindRefusal(lang, row, line) && PassModeRefusal(lang, row, line);
+  return PassModeRefusal(lang, row, line) && PassKindRefusal(lang, row, line);
+}
+
+// ExeStart's file must exist as a file.
+bool CheckExistingFile(Language& lang, std::string_view name, std::string_view line) {
+  namespace fs = std::filesystem;
+  if (name.find('\0') != std::string_view::npos) return lang.Fail({msg::kExeLookupError, line});
+  std::error_code error;
+  const fs::file_status status = fs::status(fs::path(name), error);
+  if (status.type() == fs::file_type::not_found || (!error && !fs::is_regular_file(status))) {
+    return lang.Fail({msg::kExeNotFound, line, msg::kExeNotFoundTail});
+  }
+  if (error) return lang.Fail({msg::kExeLookupError, line});
+  return true;
+}
+
+// Judges gsArgs(index) (and the next argument for the pair kinds) by its kind.
+bool CheckKind(Language& lang, ArgKind kind, size_t index, std::string_view line) {
+  auto& args = lang.g.gsArgs;
+  const std::string_view s = args[index];
+  switch (kind) {
+    case ArgKind::None:
+      return true;
+    case ArgKind::VarNo:
+      return CheckVarNumber(lang, s);
+    case ArgKind::TimerNo:
+      return CheckTimerNumber(lang, s);
+    case ArgKind::Constant:
+      return CheckConstant(lang, s, false, false);
+    case ArgKind::PositiveConstant:
+      return CheckConstant(lang, s, true, false);
+    case ArgKind::ByteConstant:
+      return CheckConstant(lang, s, false, true);
+    case ArgKind::SmallConstant:
+      return CheckSmallConstant(lang, s, false);
+    case ArgKind::SmallConstantUpTo6:
+      return CheckSmallConstant(lang, s, true);
+    case ArgKind::RandomConstant:
+      return CheckRandomConstant(lang, s, false, false);
+    case ArgKind::ByteRandomConstant:
+      return CheckRandomConstant(lang, s, true, false);
+    case ArgKind::SmallRandomConstant:
+      return CheckRandomConstant(lang, s, false, true);
+    case ArgKind::MotorList:
+      return CheckMotorList(lang, s);
+    case ArgKind::TachoNo:
+      return CheckTachoNumber(lang, s);
+    case ArgKind::MotorCurrentNo:
+      return CheckMotorCurrentNumber(lang, s);
+    case ArgKind::SensorNo:
+      return CheckSensorNumber(lang, s);
+    case ArgKind::WatchNo:
+      return CheckWatchNumber(lang, s);
+    case ArgKind::PBMessageNo:
+      return CheckPBMessageNumber(lang, s);
+    case ArgKind::AgcNo:
+      return CheckAGCNumber(lang, s);
+    case ArgKind::SensorType:
+      return CheckSensorType(lang, s);
+    case ArgKind::SensorMode:
+      return CheckSensorMode(lang, s);
+    case ArgKind::OptionalSlope:
+      if (s.empty()) {
+        args[index] = "0";
+        return true;
+      }
+      return CheckSensorSlope(lang, s);
+    case ArgKind::DriveNo:
+      return CheckDriveNumbers(lang, s, {}, false);
+    case ArgKind::DrivePair:
+      return CheckDriveNumbers(lang, s, args[index + 1], true);
+    case ArgKind::TaskNo:
+      return CheckTaskNumber(lang, s);
+    case ArgKind::SubNo:
+      return CheckSubNumber(lang, s);
+    case ArgKind::ProgramNo:
+      return CheckProgramNumber(lang, s);
+    case ArgKind::RelOp:
+      return CheckRelOp(lang, s);
+    case ArgKind::Time:
+      return CheckTime(lang, s, false);
+    case ArgKind::TimeOrZero:
+      return CheckTime(lang, s, true);
+    case ArgKind::PauseTime:
+      return CheckPauseTime(lang, s);
+    case ArgKind::Frequency:
+      return CheckFrequency(lang, s);
+    case ArgKind::SystemSound:
+      return CheckSystemSound(lang, s);
+    case ArgKind::TxNumber:
+      return CheckTxNumber(lang, s);
+    case ArgKind::Hours:
+      return CheckWatchValue(lang, s, false);
+    case ArgKind::Minutes:
+      return CheckWatchValue(lang, s, true);
+    case ArgKind::ImmediateRetries:
+      return CheckRetries(lang, s, false);
+    case ArgKind::DownloadRetries:
+      return CheckRetries(lang, s, true);
+    case ArgKind::FileName:
+      return CheckFileName(lang, s);
+    case ArgKind::FileOption:
+      return CheckFileOption(lang, s);
+    case ArgKind::LogOption:
+      return CheckLogOption(lang, s);
+    case ArgKind::Digits:
+      return CheckDigits(lang, s);
+    case ArgKind::DatalogRange:
+      return CheckDatalogRange(lang, s, args[index + 1]);
+    case ArgKind::ExistingFile:
+      return CheckExistingFile(lang, s, line);
+    case ArgKind::Source:
+    case ArgKind::Refused:
+    case ArgKind::BlankNumber:
+    case ArgKind::InvalidSource:
+      break;  // outcomes of a source table, judged by CheckSource
+  }
+  return true;
+}
+
+// The Source in gsArgs(index) chooses the check of the Number in gsArgs(index + 1).
+bool CheckSource(Language& lang, const ArgCheck& check, std::string_view line) {
+  const SourceTable& table = GetSourceTable(check.table);
+  const double source = NumericValue(lang.g.gsArgs[check.index]);
+  const bool rcx = lang.g.giBrickType == kRcx;
+  SourceOutcome outcome;  // no rule: an invalid source
+  for (const SourceRule& rule : table.rules) {
+    const bool match = rule.open ? (source > rule.from && source < rule.to)
+                                 : (source >= rule.from && source <= rule.to);
+    if (match) {
+      outcome = rcx ? rule.rcx : rule.cyberMaster;
+      break;
+    }
+  }
+  const size_t number = check.index + 1u;
+  switch (outcome.kind) {
+    case ArgKind::InvalidSource:
+      return lang.Fail({table.invalidSource, line});
+    case ArgKind::Refused:
+      return lang.Fail({msg::kErrorInCommand, line, outcome.tail});
+    case ArgKind::BlankNumber:
+      return lang.g.gsArgs[number].empty() ||
+             lang.Fail({msg::kProgramNumberNotBlank, line, table.blankNumberExample});
+    default:
+      return CheckKind(lang, outcome.kind, number, line);
+  }
+}
+
+bool RunChecks(Language& lang, const CommandRow& row, std::string_view line) {
+  for (const ArgCheck& check : row.checks) {
+    if (check.kind == ArgKind::None) break;
+    const bool ok = check.kind == ArgKind::Source ? CheckSource(lang, check, line)
+                                                  : CheckKind(lang, check.kind, check.index, line);
+    if (!ok) return false;
+  }
+  return true;
+}
+
+bool ConvertArgs(Language& lang, const CommandRow& row, std::string_view line, BrickArgs& out) {
+  for (size_t i = 0; i < out.n.size(); ++i) {
+    if ((row.numberMask & (1u << i)) == 0) continue;
+    const std::optional<int16_t> value = ToInt16(lang.g.gsArgs[i]);
+    if (!value) return lang.Fail({line, msg::kNumberOutOfRange});
+    out.n[i] = *value;
+  }
+  if (row.motorList) out.motorList = lang.g.gsArgs[0];
+  return true;
+}
+
+// ---- Sends with steps of their own -----------------------------------------------------------
+
+bool FailFile(Language& lang, std::string_view line) {
+  return lang.Fail({msg::kResultFileError, line});
+}
+
+bool PollValue(Language& lang, const CommandRow& row, const BrickArgs& args,
+               std::string_view line, int16_t& value) {
+  const std::optional<int16_t> answer = lang.brick.Poll(args.n[0], args.n[1]);
+  if (!answer) return lang.Fail({line, row.failureTail});
+  value = *answer;
+  return true;
+}
+
+// Reads the datalog from `from` on in pieces of at most 50 entries.
+bool UploadInPieces(Language& lang, const CommandRow& row, const BrickArgs& args,
+                    std::string_view line, std::vector<DatalogEntry>& entries) {
+  int32_t from = args.n[0];
+  int32_t remaining = args.n[1];  // a size below 1 reads nothing
+  while (remaining > 0) {
+    const int32_t piece = std::min(remaining, kDatalogPiece);
+    remaining -= piece;
+    if (from > std::numeric_limits<int16_t>::max()) return lang.Fail({line, msg::kNumberOutOfRange});
+    const auto answer =
+        lang.brick.UploadDatalog(static_cast<int16_t>(from), static_cast<int16_t>(piece));
+    if (!answer) return lang.Fail({line, row.failureTail});
+    // Fewer entries than asked for: the datalog ends before the piece does.
+    if (answer->size() < static_cast<size_t>(piece)) {
+      return lang.Fail({msg::kInvalidDatalogFromNumber, line, msg::kInvalidDatalogFromNumberTail});
+    }
+    entries.insert(entries.end(), answer->begin(), answer->end());
+    from += piece;
+  }
+  return true;
+}
+
+bool SendUploadDatalog(Language& lang, const CommandRow& row, const BrickArgs& args,
+                       std::string_view line, bool toFile) {
+  std::vector<DatalogEntry> entries;
+  if (!UploadInPieces(lang, row, args, line, entries)) return false;
+  if (!toFile) {
+    lang.g.giDatalogLast = static_cast<int16_t>(static_cast<int32_t>(entries.size()) - 1);
+    lang.g.gvDatalog = entries;
+    lang.screen.ShowDatalog(lang.g.gvDatalog);
+    return true;
+  }
+  const auto& a = lang.g.gsArgs;
+  const std::optional<FileOption> option = ParseFileOption(a[3]);
+  // The log option passed its check: "ALL" (any casing) or "VALUE".
+  const bool allFields = a[4].size() == 3;
+  if (!option) return FailFile(lang, line);
+  return WriteResultFile(a[2], *option, FormatResultDatalog(entries, allFields, *option)) ||
+         FailFile(lang, line);
+}
+
+bool SendMemMap(Language& lang, const CommandRow& row, std::string_view line, bool toFile) {
+  const std::optional<std::vector<int16_t>> map = lang.brick.MemMap();
+  if (!map || map->empty() || map->front() == 0) {
+    lang.screen.CloseProgress();
+    return lang.Fail({line, row.failureTail});
+  }
+  if (!toFile) {
+    lang.screen.ShowMemMap(*map);
+    return true;
+  }
+  const auto& a = lang.g.gsArgs;
+  const std::optional<FileOption> option = ParseFileOption(a[1]);
+  if (!option) return FailFile(lang, line);
+  const std::span<const int16_t> figures(map->data() + 1, map->size() - 1);
+  return WriteResultFile(a[0], *option, FormatResultValues(figures, *option)) ||
+         FailFile(lang, line);
+}
+
+bool SendStatistics(Language& lang, const CommandRow& row, std::string_view line,
+                    bool shortTerm) {
+  const std::optional<RetransmitStats> stats =
+      shortTerm ? lang.brick.GetShortTermRetransStatistics()
+                : lang.brick.GetLongTermRetransmitStatistics();
+  if (!stats) return lang.Fail({line, row.failureTail});
+  (shortTerm ? lang.g.gvShortTermStats : lang.g.gvLongTermStats) = *stats;
+  lang.g.gbShowShortTerm = shortTerm;
+  lang.screen.ShowStatistics(*stats, shortTerm);
+  return true;
+}
+
+bool Send(Language& lang, const CommandRow& row, const BrickArgs& args, std::string_view line) {
+  BrickControl& brick = lang.brick;
+  switch (row.send) {
+    case SendKind::Plain:
+      return row.call(brick, args) || lang.Fail({line, row.failureTail});
+    case SendKind::EndOfBlock:
+      if (!row.call(brick, args)) return lang.Fail({line, row.failureTail});
+      Delay(lang, kEndOfBlockDelayMs);
+      return true;
+    case SendKind::PBBattery: {
+      const std::optional<int16_t> level = brick.PBBattery();
+      return (level && *level != 0) || lang.Fail({line, row.failureTail});
+    }
+    case SendKind::TowerQuery:
+      row.call(brick, args);  // the line succeeds whatever the tower answers
+      return true;
+    case SendKind::Pause: {
+      const std::optional<int32_t> ms = RoundToInt32(NumericValue(lang.g.gsArgs[0]));
+      if (ms && *ms > 0) lang.screen.Pause(static_cast<uint32_t>(*ms));
+      return true;  // a pause of 0 ends at once
+    }
+    case SendKind::Poll: {
+      int16_t value = 0;
+      if (!PollValue(lang, row, args, line, value)) return false;
+      lang.screen.ShowPollResult(value);
+      return true;
+    }
+    case SendKind::PollTo: {
+      int16_t value = 0;
+      if (!PollValue(lang, row, args, line, value)) return false;
+      const auto& a = lang.g.gsArgs;
+      const std::optional<FileOption> option = ParseFileOption(a[3]);
+      if (!option) return FailFile(lang, line);
+      const int16_t values[] = {value};
+      return WriteResultFile(a[2], *option, FormatResultValues(values, *option)) ||
+             FailFile(lang, line);
+    }
+    case SendKind::UploadDatalog:
+      return SendUploadDatalog(lang, row, args, line, false);
+    case SendKind::UpDatalogTo:
+      return SendUploadDatalog(lang, row, args, line, true);
+    case SendKind::MemMap:
+      return SendMemMap(lang, row, line, false);
+    case SendKind::MMapTo:
+      return SendMemMap(lang, row, line, true);
+    case SendKind::ShortTermStatistics:
+      return SendStatistics(lang, row, line, true);
+    case SendKind::LongTermStatistics:
+      return SendStatistics(lang, row, line, false);
+    case SendKind::ExeStart:
+      return lang.screen.StartProgram(lang.g.gsArgs[0]) || FailFile(lang, line);
+    case SendKind::Preprocessor:
+      return true;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string_view SyntaxTemplate(Command command) {
+  return GetCommandRow(command).syntax;
+}
+
+bool RunCommand(Language& lang, Command command, std::string_view line) {
+  const CommandRow& row = GetCommandRow(command);
+  Globals& g = lang.g;
+  g.gsCmdSyntax.assign(row.syntax);
+  if (g.gbLookupOnly) return true;
+  // #DEFINE and #INCLUDE are run by the dispatcher itself, which owns the define table and
+  // the include text.
+  if (row.send == SendKind::Preprocessor) return true;
+
+  if (!PassRefusals(lang, row, line)) return false;
+  if (!CheckArgCount(lang, line, row.argCount, row.lastOptional)) return false;
+  if (row.argCount > 0) {
+    if (row.textArgs) g.gbTextArgs = true;
+    bool keepFirstChar = row.keepFirstChar;
+    if (!SplitArgs(lang, line, row.SplitPos(), row.allowEmpty, keepFirstChar,
+                   row.spacesInThird)) {
+      return false;
+    }
+    if (row.substituteFirstTwo) {
+      SubstituteDefine(lang, 0);
+      SubstituteDefine(lang, 1);
+    }
+  }
+  if (!RunChecks(lang, row, line)) return false;
+  BrickArgs args;
+  if (!ConvertArgs(lang, row, line, args)) return false;
+  if (!g.gbSendToBrick) return true;
+  return Send(lang, row, args, line);
+}
+
+}  // namespace tolle
