@@ -1,0 +1,130 @@
+// tollemarcher-sim on a pseudo-terminal, end to end: a raw exchange on the device, a clean
+// end on SIGTERM, and (when NQC is installed) a program downloaded and run by NQC whose
+// variables the simulator then reports.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "sim_test_support.h"
+
+namespace tolle::sim {
+namespace {
+
+// A running tollemarcher-sim: its pid, device path and standard output.
+class SimProcess {
+ public:
+  explicit SimProcess(const std::string& flags) {
+    const std::string command = std::string("echo $$; exec '") + TOLLE_SIM_EXE + "' --pty " +
+                                flags + " --dump-on-exit < /dev/null";
+    out_ = popen(command.c_str(), "r");
+    if (out_ == nullptr) return;
+    pid_ = std::atoi(Line().c_str());
+    device_ = Line();
+  }
+  ~SimProcess() {
+    if (out_ != nullptr) {
+      if (pid_ > 0) kill(pid_, SIGKILL);
+      pclose(out_);
+    }
+  }
+
+  const std::string& Device() const { return device_; }
+
+  // Sends SIGTERM and collects the rest of the output; the exit status through `status`.
+  std::string Stop(int& status) {
+    kill(pid_, SIGTERM);
+    std::string rest;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, out_)) > 0) rest.append(buffer, n);
+    status = pclose(out_);
+    out_ = nullptr;
+    return rest;
+  }
+
+ private:
+  std::string Line() {
+    char buffer[512];
+    if (fgets(buffer, sizeof buffer, out_) == nullptr) return "";
+    std::string line = buffer;
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    return line;
+  }
+
+  FILE* out_ = nullptr;
+  int pid_ = 0;
+  std::string device_;
+};
+
+std::vector<uint8_t> ReadFor(int fd, size_t want, int timeoutMs) {
+  std::vector<uint8_t> got;
+  while (got.size() < want) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, timeoutMs) <= 0) break;
+    uint8_t buffer[256];
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    got.insert(got.end(), buffer, buffer + n);
+  }
+  return got;
+}
+
+TEST(PtyTest, AnswersOnTheDeviceWithEchoAndEndsCleanlyOnSigterm) {
+  SimProcess sim("--echo");
+  ASSERT_FALSE(sim.Device().empty());
+  const int fd = open(sim.Device().c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(fd, 0);
+  termios t{};
+  tcgetattr(fd, &t);
+  cfmakeraw(&t);
+  tcsetattr(fd, TCSANOW, &t);
+  const auto ping = testing::Hex("55 ff 00 10 ef 10 ef");
+  ASSERT_EQ(write(fd, ping.data(), ping.size()), static_cast<ssize_t>(ping.size()));
+  const auto got = ReadFor(fd, 14, 2000);
+  EXPECT_EQ(testing::ToHex(got), "55 ff 00 10 ef 10 ef 55 ff 00 ef 10 ef 10");
+  close(fd);
+  int status = 0;
+  const std::string dump = sim.Stop(status);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_NE(dump.find("firmware = running"), std::string::npos);
+}
+
+TEST(PtyTest, NqcDownloadsAndRunsAProgram) {
+  if (std::system("command -v nqc > /dev/null 2>&1") != 0) GTEST_SKIP() << "nqc is not installed";
+  const std::string dir = ::testing::TempDir();
+  const std::string source = dir + "/sim_pty_prog.nqc";
+  std::ofstream(source) << "int a, b, c;\n"
+                           "task main()\n"
+                           "{\n"
+                           "  a = 12;\n"
+                           "  b = a * 3;\n"
+                           "  c = -7;\n"
+                           "  repeat (4) { b += 1; }\n"
+                           "  On(OUT_A);\n"
+                           "}\n";
+  SimProcess sim("--echo");
+  ASSERT_FALSE(sim.Device().empty());
+  const std::string command =
+      "nqc -TRCX -S" + sim.Device() + " -d " + source + " -run > /dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  usleep(300'000);
+  int status = 0;
+  const std::string dump = sim.Stop(status);
+  EXPECT_NE(dump.find("var 0 = 12\n"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("var 1 = 40\n"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("var 2 = -7\n"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("motor A: on forward power 7"), std::string::npos) << dump;
+}
+
+}  // namespace
+}  // namespace tolle::sim
