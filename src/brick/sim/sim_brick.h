@@ -74,6 +74,8 @@ class SimBrick {
   // the number is out of range. Running tasks that use that body are stopped.
   bool LoadBody(int slot, BodyKind kind, int number, std::span<const uint8_t> code);
   void StartTask(int task) { vm_.StartTask(state_, task); }
+  // Executes up to `count` instructions at full speed (benchmarks); returns how many ran.
+  uint64_t RunInstructions(uint64_t count) { return vm_.RunInstructions(state_, count); }
 
   // --- Inspection ---
   const BrickState& State() const { return state_; }
