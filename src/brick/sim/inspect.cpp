@@ -2,7 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
-#include <functional>
+#include <sstream>
 #include <vector>
 
 namespace tolle::sim {
@@ -33,120 +33,119 @@ std::string Hex4(int value) {
 }
 
 std::string Variables(const SimBrick& b) {
-  std::string out;
-  for (int v = 0; v < BrickState::kVariables; ++v) {
-    out += "var " + std::to_string(v) + " = " + std::to_string(b.Variable(v)) + "\n";
-  }
-  return out;
+  std::ostringstream out;
+  for (int v = 0; v < BrickState::kVariables; ++v) out << "var " << v << " = " << b.Variable(v) << '\n';
+  return out.str();
 }
 
 std::string Motors(const SimBrick& b) {
   static constexpr const char* kModes[] = {"float", "off", "on"};
-  std::string out;
+  std::ostringstream out;
   for (int m = 0; m < BrickState::kOutputs; ++m) {
     const Motor& motor = b.State().motors[static_cast<size_t>(m)];
-    out += std::string("motor ") + static_cast<char>('A' + m) + ": " +
-           kModes[static_cast<int>(motor.mode)] + (motor.forward ? " forward" : " reverse") +
-           " power " + std::to_string(motor.power) + " status " + std::to_string(motor.Status()) +
-           "\n";
+    out << "motor " << static_cast<char>('A' + m) << ": " << kModes[static_cast<int>(motor.mode)]
+        << (motor.forward ? " forward" : " reverse") << " power " << int{motor.power}
+        << " status " << int{motor.Status()} << '\n';
   }
-  return out;
+  return out.str();
 }
 
 std::string Sensors(const SimBrick& b) {
-  std::string out;
+  std::ostringstream out;
   for (int s = 0; s < BrickState::kSensors; ++s) {
     const Sensor& sensor = b.State().sensors[static_cast<size_t>(s)];
-    out += "sensor " + std::to_string(s + 1) + ": type " + std::to_string(sensor.Type()) +
-           " mode " + std::to_string(static_cast<int>(sensor.Mode())) + " slope " +
-           std::to_string(sensor.Slope()) + " raw " + std::to_string(sensor.Raw()) + " value " +
-           std::to_string(sensor.Value()) + "\n";
+    out << "sensor " << s + 1 << ": type " << sensor.Type() << " mode "
+        << static_cast<int>(sensor.Mode()) << " slope " << sensor.Slope() << " raw "
+        << sensor.Raw() << " value " << sensor.Value() << '\n';
   }
-  return out;
+  return out.str();
 }
 
 std::string Timers(const SimBrick& b) {
-  std::string out;
+  std::ostringstream out;
   for (int t = 0; t < BrickState::kTimers; ++t) {
-    out += "timer " + std::to_string(t) + " = " + std::to_string(b.State().TimerValue(t)) + "\n";
+    out << "timer " << t << " = " << b.State().TimerValue(t) << '\n';
   }
-  return out;
+  return out.str();
 }
 
 std::string Misc(const SimBrick& b) {
   const BrickState& s = b.State();
-  std::string out;
-  out += "clock ms = " + std::to_string(s.nowMicros / 1000) + "\n";
-  out += "program slot = " + std::to_string(s.currentSlot) + "\n";
-  out += "message = " + std::to_string(s.message) + "\n";
   const int watch = s.WatchMinutes();
-  out += "watch = " + std::to_string(watch / 60) + ":" + (watch % 60 < 10 ? "0" : "") +
-         std::to_string(watch % 60) + "\n";
-  out += "display = " + std::to_string(s.displayNumber) + (s.displaySource == kSrcVariable ? " (variable)" : "") + "\n";
-  out += "ir power = " + std::string(s.irPower == 0 ? "short" : "long") + "\n";
-  out += "power down minutes = " + std::to_string(s.powerDownMinutes) + "\n";
-  out += "powered = " + std::string(s.poweredOn ? "on" : "off") + "\n";
-  out += "firmware = " + std::string(b.FirmwareRunning() ? "running" : "absent") + "\n";
-  out += "battery mV = " + std::to_string(s.batteryMillivolts) + "\n";
-  return out;
+  std::ostringstream out;
+  out << "clock ms = " << s.nowMicros / 1000 << '\n'
+      << "program slot = " << s.currentSlot << '\n'
+      << "message = " << int{s.message} << '\n'
+      << "watch = " << watch / 60 << ':' << (watch % 60 < 10 ? "0" : "") << watch % 60 << '\n'
+      << "display = " << s.displayNumber << (s.displaySource == kSrcVariable ? " (variable)" : "")
+      << '\n'
+      << "ir power = " << (s.irPower == 0 ? "short" : "long") << '\n'
+      << "power down minutes = " << int{s.powerDownMinutes} << '\n'
+      << "powered = " << (s.poweredOn ? "on" : "off") << '\n'
+      << "firmware = " << (b.FirmwareRunning() ? "running" : "absent") << '\n'
+      << "battery mV = " << s.batteryMillivolts << '\n';
+  return out.str();
 }
 
 std::string Tasks(const SimBrick& b) {
-  std::string out = "running tasks:";
+  std::ostringstream out;
+  out << "running tasks:";
   for (int t = 0; t < Vm::kMaxTasks; ++t) {
-    if (b.Tasks().Running(t)) out += " " + std::to_string(t);
+    if (b.Tasks().Running(t)) out << ' ' << t;
   }
-  return out + "\n";
+  out << '\n';
+  return out.str();
 }
 
 std::string Programs(const SimBrick& b) {
   const ProgramStore& p = b.State().programs;
-  std::string out;
+  std::ostringstream out;
   for (int slot = 0; slot < p.Limits().slots; ++slot) {
     for (BodyKind kind : {BodyKind::kSub, BodyKind::kTask}) {
       const int count = kind == BodyKind::kSub ? p.Limits().subsPerSlot : p.Limits().tasksPerSlot;
       for (int n = 0; n < count; ++n) {
         if (!p.Defined(slot, kind, n)) continue;
-        out += "slot " + std::to_string(slot) + (kind == BodyKind::kSub ? " sub " : " task ") +
-               std::to_string(n) + ": " + std::to_string(p.Body(slot, kind, n).size()) +
-               " bytes at " + Hex4(p.Address(slot, kind, n)) + "\n";
+        out << "slot " << slot << (kind == BodyKind::kSub ? " sub " : " task ") << n << ": "
+            << p.Body(slot, kind, n).size() << " bytes at " << Hex4(p.Address(slot, kind, n))
+            << '\n';
       }
     }
   }
-  return out.empty() ? "no programs\n" : out;
+  const std::string text = out.str();
+  return text.empty() ? "no programs\n" : text;
 }
 
 std::string MemoryMap(const SimBrick& b) {
-  std::string out;
+  std::ostringstream out;
   const auto words = b.MemoryMap();
   for (size_t i = 0; i < words.size(); ++i) {
-    out += Hex4(words[i]);
-    out += (i % 10 == 9 || i + 1 == words.size()) ? "\n" : " ";
+    out << Hex4(words[i]) << ((i % 10 == 9 || i + 1 == words.size()) ? '\n' : ' ');
   }
-  return out;
+  return out.str();
 }
 
 std::string DatalogText(const SimBrick& b) {
-  std::string out;
+  std::ostringstream out;
   const auto entries = b.DatalogEntries();
   for (size_t i = 0; i < entries.size(); ++i) {
-    out += "entry " + std::to_string(i) + ": type " + std::to_string(entries[i].type) +
-           " value " + std::to_string(entries[i].value) + "\n";
+    out << "entry " << i << ": type " << int{entries[i].type} << " value " << entries[i].value
+        << '\n';
   }
-  return out;
+  return out.str();
 }
 
 std::string Sounds(const SimBrick& b) {
-  std::string out;
+  std::ostringstream out;
   for (const SoundEvent& e : b.State().sounds) {
-    out += "at " + std::to_string(e.timeMs) + " ms: ";
+    out << "at " << e.timeMs << " ms: ";
     if (e.kind == SoundEvent::Kind::kTone) {
-      out += "tone " + std::to_string(e.frequency) + " Hz for " + std::to_string(e.duration) + "/100 s\n";
+      out << "tone " << e.frequency << " Hz for " << int{e.duration} << "/100 s\n";
     } else {
-      out += "system sound " + std::to_string(e.sound) + "\n";
+      out << "system sound " << int{e.sound} << '\n';
     }
   }
-  return out.empty() ? "no sounds\n" : out;
+  const std::string text = out.str();
+  return text.empty() ? "no sounds\n" : text;
 }
 
 constexpr std::string_view kHelp =
@@ -164,7 +163,9 @@ std::string Inspect(SimBrick& brick, std::string_view command) {
   int b = 0;
   if (name == "vars" && w.size() == 1) return Variables(brick);
   if (name == "var" && w.size() == 2 && Number(w[1], a) && a >= 0 && a < BrickState::kVariables) {
-    return std::to_string(brick.Variable(a)) + "\n";
+    std::string out = std::to_string(brick.Variable(a));
+    out += '\n';
+    return out;
   }
   if (name == "motors") return Motors(brick);
   if (name == "sensors") return Sensors(brick);
@@ -196,7 +197,11 @@ std::string Inspect(SimBrick& brick, std::string_view command) {
     return "ok\n";
   }
   if (name == "help") return std::string(kHelp);
-  return "unknown command: " + std::string(command) + "\n" + std::string(kHelp);
+  std::string out = "unknown command: ";
+  out.append(command);
+  out += '\n';
+  out.append(kHelp);
+  return out;
 }
 
 }  // namespace tolle::sim
