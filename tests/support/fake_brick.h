@@ -9,11 +9,13 @@
 // Canned answers: `pollValue` for Poll, `battery` for PBBattery, `memMap` for MemMap,
 // `datalog` for UploadDatalog (entry 0 holds the count, as on the brick; use SetDatalog to
 // fill it from values), `shortTermStats` and `longTermStats`, `alive` for IsBrickAlive,
-// `towerAnswer` for TowerAlive and TowerAndCableConnected.
+// `towerAnswer` for TowerAlive and TowerAndCableConnected. `onCall`, when set, runs after each
+// call is recorded (with the recorded text), so a test can change the world mid-command.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <set>
@@ -81,7 +83,7 @@ class FakeBrick : public BrickControl {
     return longTermStats;
   }
   std::string UnlockFirmware(std::string_view phrase) override {
-    calls.push_back("UnlockFirmware(\"" + std::string(phrase) + "\")");
+    Record("UnlockFirmware", {}, phrase, true);
     return unlockAnswer;
   }
   bool DownloadFirmware(const std::string& fileName) override {
@@ -179,6 +181,8 @@ class FakeBrick : public BrickControl {
   // What was called, in order.
   std::vector<std::string> calls;
 
+  std::function<void(const std::string& call)> onCall;
+
   // Failures on demand.
   bool failNext = false;
   std::set<std::string, std::less<>> failing;
@@ -214,6 +218,7 @@ class FakeBrick : public BrickControl {
     }
     call += ')';
     calls.push_back(std::move(call));
+    if (onCall) onCall(calls.back());
   }
 
   bool Succeeds(std::string_view name) {
