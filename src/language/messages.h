@@ -29,6 +29,10 @@ inline constexpr std::string_view kIncludeNotFoundTail = "     FILENAME NOT FOUN
 inline constexpr std::string_view kIncludeReadError = "Error including file: ";
 inline constexpr std::string_view kIncludeTooDeep = "Includes are nested too deeply (more than ";
 inline constexpr std::string_view kIncludeTooDeepTail = " levels) at: ";
+inline constexpr std::string_view kIncludeTooMany = "Too many files included (more than ";
+inline constexpr std::string_view kIncludeTooManyTail = ") at: ";
+inline constexpr std::string_view kIncludeTooLarge = "Included text grows beyond ";
+inline constexpr std::string_view kIncludeTooLargeTail = " MB at: ";
 
 // Argument counting and splitting.
 inline constexpr std::string_view kNoTerminatingParen =

@@ -1,0 +1,23 @@
+// What every subcommand of tollemarcher-cli shares: the streams, the folders and the exit
+// status it sets.
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+
+namespace tolle::cli {
+
+// Exit statuses.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitLineFailed = 1;
+inline constexpr int kExitUsage = 2;
+
+struct CliContext {
+  std::ostream& out;
+  std::ostream& err;
+  std::filesystem::path executableFolder;
+  std::filesystem::path configFolder;  // --config-dir; empty: the station's usual folder
+  int exitCode = kExitOk;
+};
+
+}  // namespace tolle::cli

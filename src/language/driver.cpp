@@ -1,0 +1,114 @@
+#include "language/driver.h"
+
+#include "language/dispatch.h"
+#include "language/messages.h"
+#include "language/program_lines.h"
+
+namespace tolle {
+
+bool RunLineLoop(Language& lang, std::string_view text, bool stopAtFailure,
+                 const std::function<void()>& afterLine) {
+  bool allValid = true;
+  LineReader reader(text);
+  std::string_view raw;
+  while (reader.Next(raw)) {
+    const std::string_view line = PrepareLine(raw);
+    if (line.empty()) continue;
+    if (StartsWithUpper(line, "BEGIN")) {
+      lang.g.gbProgramMode = true;
+    } else if (StartsWithUpper(line, "ENDOF")) {
+      lang.g.gbProgramMode = false;
+    }
+    const bool ok = lang.DoCommand(line);
+    if (!ok) allValid = false;
+    if (afterLine) afterLine();
+    if (!ok && stopAtFailure) break;
+  }
+  return allValid;
+}
+
+void OpenBrickLink(Language& lang) {
+  BrickControl& brick = lang.brick;
+  brick.BrickComPort(static_cast<int16_t>(lang.g.giComPort + 1));
+  if (lang.g.giBrickType == kRcx) {
+    brick.BrickKind(1);
+    brick.BrickLinkType(0);
+  } else {
+    brick.BrickKind(0);
+    brick.BrickLinkType(2);
+  }
+  brick.OpenLink();
+}
+
+std::string RunSyntaxCheck(Language& lang, std::string programText,
+                           const std::filesystem::path& programDir) {
+  Globals& g = lang.g;
+  ScreenPort& screen = lang.screen;
+  screen.ClearResults();
+  g.gbDebugMode = false;
+  g.gbSendToBrick = false;
+  screen.ShowProgress(msg::kCheckingSyntax);
+  screen.DoEvents();
+  lang.ClearDefines();
+  std::string workingCopy = std::move(programText);
+  // A failing pass has reported its lines; the check goes on regardless.
+  lang.ExpandIncludes(workingCopy, programDir);
+  lang.RegisterDefines(workingCopy);
+  RunLineLoop(lang, workingCopy, false);
+  g.gbProgramMode = false;
+  screen.CloseProgress();
+  if (screen.ResultsEmpty()) {
+    std::string ok(msg::kSyntaxOk);
+    ok.append(msg::kCrLf);
+    screen.AppendResults(ok, false);
+  }
+  return workingCopy;
+}
+
+DownloadOutcome RunDownload(Language& lang, std::string programText,
+                            const std::filesystem::path& programDir,
+                            const std::function<void()>& autoSave) {
+  Globals& g = lang.g;
+  ScreenPort& screen = lang.screen;
+  DownloadOutcome outcome;
+  screen.ClearResults();
+  g.gbDebugMode = false;
+  g.gbSendToBrick = false;
+  if (autoSave) autoSave();
+  screen.ShowProgress(msg::kCheckingSyntax);
+  screen.DoEvents();
+  OpenBrickLink(lang);
+  if (!lang.brick.IsBrickAlive()) {
+    screen.MessageBox(msg::kBrickCommErrorTitle, msg::kBrickCommError, MessageIcon::Exclamation,
+                      MessageButtons::Ok);
+    screen.CloseProgress();
+    outcome.workingCopy = std::move(programText);
+    return outcome;
+  }
+  outcome.brickAnswered = true;
+  lang.ClearDefines();
+  outcome.workingCopy = std::move(programText);
+  if (!lang.ExpandIncludes(outcome.workingCopy, programDir) ||
+      !lang.RegisterDefines(outcome.workingCopy)) {
+    screen.CloseProgress();
+    return outcome;
+  }
+  const auto events = [&screen] { screen.DoEvents(); };
+  outcome.allLinesValid = RunLineLoop(lang, outcome.workingCopy, false, events);
+  g.gbProgramMode = false;
+  if (outcome.allLinesValid) {
+    screen.DoEvents();
+    screen.ShowProgress(msg::kDownloading);
+    screen.DoEvents();
+    g.gbSendToBrick = true;
+    outcome.sendingStarted = true;
+    outcome.allLinesValid = RunLineLoop(lang, outcome.workingCopy, true, events);
+  }
+  g.gbProgramMode = false;
+  screen.DoEvents();
+  screen.CloseProgress();
+  screen.DoEvents();
+  return outcome;
+}
+
+}  // namespace tolle
