@@ -5,7 +5,7 @@
 //   # comment lines
 //   target RCX            (or CM)
 //   # sets: var 0 x = 7, ...   (flow programs: the variables the program leaves behind)
-//   task 0 main
+//   task 0 main 14         number, name and size in bytes as NQC listed them
 //   13 07 02 07           one instruction per line, in hex
 //   sub 0 bump
 //   ...
@@ -25,6 +25,7 @@ struct NqcBody {
   bool task = true;  // false: subroutine
   int number = 0;
   std::string name;
+  size_t listedSize = 0;  // the size NQC announced; equals code.size() in a sound file
   std::vector<uint8_t> code;
 };
 
@@ -66,7 +67,7 @@ inline NqcProgram ReadNqcBodyFile(const std::string& path) {
     } else if (first == "task" || first == "sub") {
       NqcBody body;
       body.task = first == "task";
-      words >> body.number >> body.name;
+      words >> body.number >> body.name >> body.listedSize;
       program.bodies.push_back(body);
     } else if (!program.bodies.empty()) {
       std::istringstream hex(line);
@@ -74,6 +75,12 @@ inline NqcProgram ReadNqcBodyFile(const std::string& path) {
       while (hex >> byte) {
         program.bodies.back().code.push_back(static_cast<uint8_t>(std::stoul(byte, nullptr, 16)));
       }
+    }
+  }
+  for (const NqcBody& body : program.bodies) {
+    if (body.code.size() != body.listedSize) {
+      program.error = path + ": " + body.name + " holds " + std::to_string(body.code.size()) +
+                      " bytes, NQC listed " + std::to_string(body.listedSize);
     }
   }
   return program;

@@ -4,14 +4,14 @@ read the committed .body files and do not need NQC).
 
 Each .nqc starts with "// target: RCX" or "// target: CM"; flow programs add "// sets: ...",
 the variables the program leaves behind. A .body file holds, per task and subroutine, a line
-"task N name" or "sub N name" followed by the bytes NQC compiled, in hex."""
+"task N name size" or "sub N name size" followed by the bytes NQC compiled, in hex."""
 import pathlib
 import re
 import subprocess
 import sys
 
 HEADER = re.compile(r"^\*\*\* (Task|Sub) (\d+) = (\w+), size: (\d+) bytes")
-INSTRUCTION = re.compile(r"^\d{3} ")
+INSTRUCTION = re.compile(r"^\d{3,} ")
 
 
 def compile_listing(path):
@@ -28,7 +28,7 @@ def compile_listing(path):
         header = HEADER.match(line)
         if header:
             kind, number, name, size = header.groups()
-            out.append(f"{kind.lower()} {number} {name}")
+            out.append(f"{kind.lower()} {number} {name} {size}")
             body = []
             continue
         if body is not None and INSTRUCTION.match(line):
