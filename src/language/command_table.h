@@ -143,7 +143,7 @@ enum class SendKind : uint8_t {
   ShortTermStatistics,
   LongTermStatistics,
   ExeStart,  // starts the named program
-  Preprocessor,  // #DEFINE and #INCLUDE: run by the dispatcher itself
+  Preprocessor,  // #DEFINE and #INCLUDE: RunDefineCommand and RunIncludeCommand
 };
 
 using BrickCall = bool (*)(BrickControl& brick, const BrickArgs& args);

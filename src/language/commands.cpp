@@ -25,6 +25,7 @@
 #include "language/command_messages.h"
 #include "language/command_table.h"
 #include "language/messages.h"
+#include "language/preprocess.h"
 #include "language/result_files.h"
 #include "language/validators.h"
 #include "shared/numbers.h"
@@ -369,7 +370,7 @@ bool Send(Language& lang, const CommandRow& row, const BrickArgs& args, std::str
     case SendKind::ExeStart:
       return lang.screen.StartProgram(lang.g.gsArgs[0]) || FailFile(lang, line);
     case SendKind::Preprocessor:
-      return true;
+      break;  // run by RunDefineCommand and RunIncludeCommand
   }
   return true;
 }
@@ -383,11 +384,10 @@ std::string_view SyntaxTemplate(Command command) {
 bool RunCommand(Language& lang, Command command, std::string_view line) {
   const CommandRow& row = GetCommandRow(command);
   Globals& g = lang.g;
+  if (command == Command::Define) return RunDefineCommand(lang, line);
+  if (command == Command::Include) return RunIncludeCommand(lang, line);
   g.gsCmdSyntax.assign(row.syntax);
   if (g.gbLookupOnly) return true;
-  // #DEFINE and #INCLUDE are run by the dispatcher itself, which owns the define table and
-  // the include text.
-  if (row.send == SendKind::Preprocessor) return true;
 
   if (!PassRefusals(lang, row, line)) return false;
   if (!CheckArgCount(lang, line, row.argCount, row.lastOptional)) return false;

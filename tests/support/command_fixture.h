@@ -38,19 +38,8 @@ inline void SetMode(Globals& g, Mode mode) {
 
 class CommandFixture : public ::testing::Test {
  protected:
-  // Dispatches one line as the dispatcher does: resets the per-line state, finds the command
-  // by its prefix and runs its handler.
-  bool Run(std::string_view line) {
-    g.gsCurLine.assign(line);
-    g.gsErrorText.clear();
-    g.gbTextArgs = false;
-    const LineClass found = ClassifyLine(line);
-    if (found.kind != LineKind::Command) {
-      ADD_FAILURE() << "not a command line: " << line;
-      return false;
-    }
-    return RunCommand(lang, found.command, line);
-  }
+  // Dispatches one line (leading blanks already removed) to its command's handler.
+  bool Run(std::string_view line) { return lang.DoCommand(line); }
 
   void Use(int16_t brickType, Mode mode) {
     g.giBrickType = brickType;
