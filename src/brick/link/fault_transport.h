@@ -1,0 +1,66 @@
+// A transport that wraps another and spoils the line on purpose, for tests: bytes corrupted
+// at a given rate, whole replies dropped, a delay added to every read, and a brick that
+// vanishes (falls silent) or a device that fails after a number of bytes. Random choices come
+// from a seeded generator, so a run is the same every time.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <set>
+
+#include "brick/link/transport.h"
+
+namespace tolle::link {
+
+struct FaultPlan {
+  uint32_t seed = 1;
+  // Probability that one byte (either direction) has a bit flipped.
+  double corruptRate = 0.0;
+  // Probability that everything received after a write is lost, and the writes (counted from
+  // 0) after which that happens for certain.
+  double dropRate = 0.0;
+  std::set<uint64_t> dropAfterWrite;
+  // Added to the time every read takes.
+  int64_t delayMicros = 0;
+  // After this many bytes were written the brick is gone: later writes reach nothing and
+  // nothing more is received (0 = never).
+  uint64_t vanishAfterBytes = 0;
+  // After this many bytes were written the device itself fails (0 = never).
+  uint64_t failAfterBytes = 0;
+};
+
+class FaultTransport : public Transport {
+ public:
+  FaultTransport(Transport& inner, FaultPlan plan);
+
+  bool Open() override;
+  void Close() override { inner_.Close(); }
+  bool IsOpen() const override { return inner_.IsOpen(); }
+  bool Write(std::span<const uint8_t> bytes) override;
+  bool Read(std::vector<uint8_t>& out, int64_t timeoutMicros) override;
+  void Discard() override { inner_.Discard(); }
+  void Wait(int64_t micros) override { inner_.Wait(micros); }
+  int64_t NowMicros() override { return inner_.NowMicros(); }
+  bool TowerAlive() override { return inner_.TowerAlive(); }
+
+  // What the wrapper did so far.
+  uint64_t BytesCorrupted() const { return corrupted_; }
+  uint64_t RepliesDropped() const { return dropped_; }
+  uint64_t BytesWritten() const { return written_; }
+  bool Vanished() const { return plan_.vanishAfterBytes != 0 && written_ >= plan_.vanishAfterBytes; }
+
+ private:
+  void Corrupt(std::vector<uint8_t>& bytes);
+
+  Transport& inner_;
+  FaultPlan plan_;
+  std::mt19937 random_;
+  uint64_t writes_ = 0;
+  uint64_t written_ = 0;
+  bool dropping_ = false;
+  bool droppedThisWrite_ = false;
+  uint64_t corrupted_ = 0;
+  uint64_t dropped_ = 0;
+};
+
+}  // namespace tolle::link

@@ -1,0 +1,24 @@
+// Every text the brick link shows or reports, in one place.
+#pragma once
+
+#include <string_view>
+
+namespace tolle::link::text {
+
+// PBBRICK's verdict on a failed firmware transfer: the program's name as the box title, the
+// text "Error: " followed by the digit of the code.
+inline constexpr std::string_view kProgramName = "Tollemarcher";
+inline constexpr std::string_view kErrorPrefix = "Error: ";
+
+// Reasons kept as the link's last error (shown by the command line).
+inline constexpr std::string_view kLinkBusy = "the link is busy with another exchange";
+inline constexpr std::string_view kNoSuchPort = "no device is set for this port";
+inline constexpr std::string_view kNoTransport = "no transport can open ";
+inline constexpr std::string_view kNoAnswer = "the brick did not answer";
+inline constexpr std::string_view kBrickRefused = "the brick refused the request";
+inline constexpr std::string_view kOnlyInBody = "this operation only exists inside a task or subroutine";
+inline constexpr std::string_view kNoBodyToEnd = "no task or subroutine of that kind is open";
+inline constexpr std::string_view kBadRetries = "retry counts must lie between 0 and 10";
+inline constexpr std::string_view kRcxOnly = "firmware can only be downloaded to an RCX";
+
+}  // namespace tolle::link::text

@@ -1,0 +1,46 @@
+// Which device each of the station's ports COM1..COM4 stands for, kept in a small file beside
+// RCX.CFG (PORTS.CFG), one "COMn=device" line per port. A device is "sim" (the built-in
+// simulated brick), a serial tower's tty, or a USB tower's character device. A missing file
+// or line keeps the default, so a new user has a working brick on COM1 at first start.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace tolle::link {
+
+inline constexpr std::string_view kPortMapFileName = "PORTS.CFG";
+inline constexpr std::string_view kSimDevice = "sim";
+
+class PortMap {
+ public:
+  // COM1 = sim, COM2 = /dev/ttyS0, COM3 = /dev/ttyUSB0, COM4 = /dev/usb/legousbtower0.
+  PortMap();
+
+  // The device of port 1..4; "" for any other number.
+  std::string Device(int port) const;
+  // Sets the device of port 1..4; false for another number, an empty device or one with a
+  // line break or '=' in it (it could not be written back).
+  bool SetDevice(int port, std::string_view device);
+
+  // Reads the file; lines that are not "COMn=device" with n 1..4 are ignored. False when the
+  // file could not be read (the map keeps its values).
+  bool Load(const std::filesystem::path& file);
+  // Writes the file through a temporary file renamed over the old one.
+  bool Save(const std::filesystem::path& file) const;
+
+  // What a port argument names: "COM1".."COM4" (any case) through the map, "sim" the
+  // simulated brick, anything else a device path as given. "" for an empty argument.
+  std::string Resolve(std::string_view portArgument) const;
+
+ private:
+  std::array<std::string, 4> devices_;
+};
+
+// Kinds of device, told from the device's name.
+enum class DeviceKind : uint8_t { kSimulated, kUsbTower, kSerialTower };
+DeviceKind KindOfDevice(std::string_view device);
+
+}  // namespace tolle::link

@@ -1,0 +1,296 @@
+// RcxLink: the brick-control component over a transport.
+//
+// Outside a body every operation is one request/reply exchange: the request is framed, sent
+// with the alternating bit of repeated commands, and its reply awaited for a bounded time;
+// a missing or damaged reply is retried up to the retry count, then the operation fails.
+// Between BeginOfTask/BeginOfSub and the matching end, operations are assembled into the
+// body instead, and the end operation downloads it (begin, then the body in blocks); the
+// NoDownload ends assemble and check the body without sending anything.
+//
+// While it waits for bytes the link lets pending events run through the screen port, and
+// long transfers report their progress there. A call made from inside those events while an
+// exchange is in progress fails at once instead of mixing its bytes into the running exchange.
+//
+// The link keeps the retransmission statistics itself (see RetransmitCounters) and watches
+// values by polling them when Tick() finds them due; nothing runs on another thread.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "brick/link/port_map.h"
+#include "brick/link/transport.h"
+#include "brick/protocol/assembler.h"
+#include "brick/protocol/download.h"
+#include "brick/protocol/frame.h"
+#include "brick/protocol/instructions.h"
+#include "shared/brick_control.h"
+#include "shared/screen_port.h"
+
+namespace tolle::link {
+
+// What the link reports on its own, between calls.
+class LinkEvents {
+ public:
+  virtual ~LinkEvents() = default;
+  // A firmware transfer has ended: 0 when it succeeded, else a DownloadDoneCode.
+  virtual void DownloadDone(int16_t errorCode, int16_t unused) = 0;
+  // A watched value changed.
+  virtual void VariableChange(int16_t source, int16_t number) = 0;
+};
+
+// The codes DownloadDone reports for a failed firmware transfer. 3, 4 and 6 are the brick's
+// own transfer statuses, passed through.
+namespace download_code {
+inline constexpr int16_t kOk = 0;
+inline constexpr int16_t kNoReply = 1;         // the brick stopped answering
+inline constexpr int16_t kStartRefused = 2;    // the brick refused to begin the download
+inline constexpr int16_t kBlockChecksum = 3;   // a block arrived damaged
+inline constexpr int16_t kImageChecksum = 4;   // the whole image did not add up
+inline constexpr int16_t kNoDownloadStart = 6; // the brick had no download in progress
+}  // namespace download_code
+
+// Makes the transport for a device name (see PortMap); nullptr when it cannot serve it.
+using TransportFactory =
+    std::function<std::unique_ptr<Transport>(const std::string& device, protocol::BrickKind kind)>;
+// The simulated brick (in real time) and the USB tower. Serial towers need the serial
+// library's factory, which falls back on this one.
+TransportFactory StandardTransports();
+
+struct LinkOptions {
+  // Bytes per block of a program body; 20 is what real bricks are known to take.
+  size_t programChunk = protocol::kDefaultProgramChunk;
+  size_t firmwareBlock = protocol::kDefaultFirmwareBlock;
+  // Retries after the first attempt (0..10).
+  int16_t immediateRetries = 3;
+  int16_t downloadRetries = 3;
+  // Time allowed for a reply beyond the time its request and reply take on the line.
+  int64_t replyMarginMicros = 250'000;
+  // The ROM checks the whole firmware before it answers the unlock.
+  int64_t unlockTimeoutMicros = 5'000'000;
+  // The brick's ROM needs this quiet time after its reply before the next request.
+  int64_t quietGapMicros = 30'000;
+  // The longest a single read waits before events get their turn.
+  int64_t readSliceMicros = 20'000;
+};
+
+// The retransmission statistics, two rows of twelve counters:
+//   row 0: immediate messages (every exchange outside a download),
+//   row 1: download messages (begin, blocks, firmware requests);
+//   column i (0..10): messages that got their answer after exactly i retries,
+//   column 11: messages that got no usable answer after all retries.
+// Short-term counters run from the last read of the short-term statistics, long-term ones from
+// the moment the link was opened.
+class RetransmitCounters {
+ public:
+  enum class Traffic : uint8_t { kImmediate = 0, kDownload = 1 };
+  static constexpr int kFailedColumn = 11;
+
+  void Answered(Traffic traffic, int retries);
+  void Failed(Traffic traffic);
+  RetransmitStats TakeShortTerm();
+  const RetransmitStats& LongTerm() const { return longTerm_; }
+  void ResetLongTerm() { longTerm_ = {}; }
+
+ private:
+  void Count(Traffic traffic, int column);
+  RetransmitStats shortTerm_{};
+  RetransmitStats longTerm_{};
+};
+
+class RcxLink : public BrickControl {
+ public:
+  // A link that opens the device of its port through the factory.
+  RcxLink(ScreenPort* screen, PortMap ports, TransportFactory factory, LinkOptions options = {});
+  // A link over the given transport, whatever the port (tests, benchmarks, tools).
+  RcxLink(ScreenPort* screen, Transport& transport, LinkOptions options = {});
+  ~RcxLink() override;
+
+  void SetEvents(LinkEvents* events) { events_ = events; }
+  PortMap& Ports() { return ports_; }
+  const LinkOptions& Options() const { return options_; }
+  // The reason of the last failure, as a line for a person ("" when none is known).
+  const std::string& LastError() const { return lastError_; }
+  // The transport in use (nullptr before the link was opened).
+  Transport* CurrentTransport() { return transport_; }
+  protocol::BrickKind Kind() const { return kind_; }
+
+  // Polls the watched values that are due (raising VariableChange on a change) and keeps a
+  // serial tower awake. The owner calls it from its idle time.
+  void Tick();
+
+  // The bytes of each body downloaded so far, in order (for listings): kind, number, code.
+  struct SentBody {
+    protocol::Assembler::BodyKind kind;
+    int16_t number;
+    std::vector<uint8_t> code;
+  };
+  // Bodies assembled by the end operations since the last call (downloaded or not).
+  std::vector<SentBody> TakeAssembledBodies();
+
+  // --- BrickControl ---
+  void BrickComPort(int16_t port) override { port_ = port; }
+  void BrickKind(int32_t kind) override;
+  void BrickLinkType(int32_t type) override { linkType_ = type; }
+  bool OpenLink() override;
+  bool IsBrickAlive() override;
+
+  std::optional<int16_t> Poll(int16_t source, int16_t number) override;
+  std::optional<int16_t> PBBattery() override;
+  std::optional<std::string> FirmwareVersion() override;
+  std::optional<std::vector<int16_t>> MemMap() override;
+  std::optional<std::vector<DatalogEntry>> UploadDatalog(int16_t from, int16_t size) override;
+  std::optional<RetransmitStats> GetShortTermRetransStatistics() override;
+  std::optional<RetransmitStats> GetLongTermRetransmitStatistics() override;
+  std::string UnlockFirmware(std::string_view phrase) override;
+  bool DownloadFirmware(const std::string& fileName) override;
+  void StartValueWatch(int16_t source, int16_t number, int32_t intervalMs) override;
+  void StopValueWatch(int16_t source, int16_t number) override;
+  bool SetPowerDownTime(int16_t minutes) override;
+  bool SetRetransmitRetries(int16_t immediateRetries, int16_t downloadRetries) override;
+  bool TowerAlive() override;
+  bool TowerAndCableConnected() override;
+
+  bool SetVar(int16_t varNo, int16_t source, int16_t number) override;
+  bool SumVar(int16_t varNo, int16_t source, int16_t number) override;
+  bool SubVar(int16_t varNo, int16_t source, int16_t number) override;
+  bool MulVar(int16_t varNo, int16_t source, int16_t number) override;
+  bool DivVar(int16_t varNo, int16_t source, int16_t number) override;
+  bool SgnVar(int16_t varNo, int16_t source, int16_t number) override;
+  bool AbsVar(int16_t varNo, int16_t source, int16_t number) override;
+  bool AndVar(int16_t varNo, int16_t source, int16_t number) override;
+  bool OrVar(int16_t varNo, int16_t source, int16_t number) override;
+
+  bool BeginOfTask(int16_t number) override;
+  bool EndOfTask() override;
+  bool EndOfTaskNoDownload() override;
+  bool BeginOfSub(int16_t number) override;
+  bool EndOfSub() override;
+  bool EndOfSubNoDownload() override;
+  bool GoSub(int16_t number) override;
+  bool If(int16_t source1, int16_t number1, int16_t relOp, int16_t source2,
+          int16_t number2) override;
+  bool Else() override;
+  bool EndIf() override;
+  bool While(int16_t source1, int16_t number1, int16_t relOp, int16_t source2,
+             int16_t number2) override;
+  bool EndWhile() override;
+  bool Loop(int16_t source, int16_t number) override;
+  bool EndLoop() override;
+  bool Wait(int16_t source, int16_t number) override;
+  bool SelectPrgm(int16_t number) override;
+  bool StartTask(int16_t number) override;
+  bool StopTask(int16_t number) override;
+  bool StopAllTasks() override;
+  bool DeleteTask(int16_t number) override;
+  bool DeleteAllTasks() override;
+  bool DeleteSub(int16_t number) override;
+  bool DeleteAllSubs() override;
+
+  bool On(std::string_view motorList) override;
+  bool Off(std::string_view motorList) override;
+  bool Float(std::string_view motorList) override;
+  bool SetFwd(std::string_view motorList) override;
+  bool SetRwd(std::string_view motorList) override;
+  bool AlterDir(std::string_view motorList) override;
+  bool SetPower(std::string_view motorList, int16_t source, int16_t number) override;
+  bool Drive(int16_t number0, int16_t number1) override;
+  bool OnWait(std::string_view motorList, int16_t number, int16_t time) override;
+  bool OnWaitDifferent(std::string_view motorList, int16_t number0, int16_t number1,
+                       int16_t number2, int16_t time) override;
+  bool ClearTachoCounter(std::string_view motorList) override;
+  bool SetSensorType(int16_t number, int16_t type) override;
+  bool SetSensorMode(int16_t number, int16_t mode, int16_t slope) override;
+  bool ClearSensorValue(int16_t number) override;
+  bool ClearTimer(int16_t number) override;
+  bool PlayTone(int16_t frequency, int16_t time) override;
+  bool PlaySystemSound(int16_t number) override;
+  bool SendPBMessage(int16_t source, int16_t number) override;
+  bool ClearPBMessage() override;
+  bool SelectDisplay(int16_t source, int16_t number) override;
+  bool SetWatch(int16_t hours, int16_t minutes) override;
+  bool PBTxPower(int16_t number) override;
+  bool PBTurnOff() override;
+  bool SetDataLog(int16_t size) override;
+  bool DatalogNext(int16_t source, int16_t number) override;
+
+ private:
+  using Traffic = RetransmitCounters::Traffic;
+  using Assembler = protocol::Assembler;
+  using Encoder = protocol::Encoder;
+  using Instruction = protocol::Instruction;
+
+  struct Watch {
+    int16_t source;
+    int16_t number;
+    int32_t intervalMs;
+    uint32_t dueMs;
+    std::optional<int16_t> last;
+  };
+
+  bool EnsureOpen();
+  // One request and its reply data (empty for a request the brick never answers); nullopt
+  // when no usable reply came after all attempts.
+  std::optional<std::vector<uint8_t>> Exchange(std::span<const uint8_t> payload, Traffic traffic,
+                                               int64_t timeoutMicros = 0);
+  std::optional<std::vector<uint8_t>> AwaitReply(int64_t timeoutMicros);
+  void QuietGap();
+  void DoEvents();
+  uint32_t NowMs();
+
+  // An operation that is an instruction in a body and a request outside one.
+  bool Straight(const std::function<std::string(Assembler&)>& assemble,
+                const std::function<Instruction(const Encoder&)>& encode);
+  // An operation that only exists in a body.
+  bool BodyOnly(const std::function<std::string(Assembler&)>& assemble);
+  bool Immediate(const Instruction& instruction);
+  bool Begin(Assembler::BodyKind kind, int16_t number);
+  bool End(Assembler::BodyKind kind, bool download);
+  bool DownloadBody(Assembler::BodyKind kind, int16_t number, std::span<const uint8_t> code);
+  int16_t TransferFirmware(const std::string& fileName);
+  bool Failed(std::string text);
+
+  ScreenPort* screen_;
+  PortMap ports_;
+  TransportFactory factory_;
+  LinkOptions options_;
+  LinkEvents* events_ = nullptr;
+
+  // Link set-up.
+  int16_t port_ = 1;
+  protocol::BrickKind kind_ = protocol::BrickKind::kRcx;
+  int32_t linkType_ = 0;
+
+  // The open transport: owned (opened through the factory) or borrowed.
+  std::unique_ptr<Transport> owned_;
+  Transport* borrowed_ = nullptr;
+  Transport* transport_ = nullptr;
+  std::string openDevice_;
+  protocol::BrickKind openKind_ = protocol::BrickKind::kRcx;
+  bool cyberMasterUnlocked_ = false;
+
+  protocol::CommandToggle toggle_;
+  protocol::FrameDecoder decoder_;
+  std::vector<protocol::DecodedFrame> frames_;
+  bool busy_ = false;
+  bool deviceFailed_ = false;
+  bool haveReplyEnd_ = false;
+  int64_t replyEnd_ = 0;
+
+  RetransmitCounters counters_;
+  std::vector<Watch> watches_;
+
+  Encoder encoder_;
+  Assembler assembler_;
+  bool inBody_ = false;
+  std::vector<SentBody> assembled_;
+
+  std::string lastError_;
+};
+
+}  // namespace tolle::link

@@ -1,0 +1,199 @@
+#include "brick/serial/serial_transport.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <algorithm>
+#include <thread>
+
+namespace tolle::serial {
+namespace {
+
+using link::TransportError;
+
+// The keep-alive byte and the interval after which the tower needs it.
+constexpr uint8_t kKeepAliveByte = 0xFF;
+constexpr auto kKeepAliveInterval = std::chrono::seconds(4);
+// The tower probe: no header, so a brick that hears it ignores it.
+constexpr uint8_t kProbe[] = {0x10, 0xFE, 0x10, 0xFE};
+// Time allowed beyond the bytes' own line time for the echo to come back.
+constexpr int64_t kEchoMarginMicros = 150'000;
+
+TransportError ErrorKind(QSerialPort::SerialPortError error) {
+  switch (error) {
+    case QSerialPort::DeviceNotFoundError:
+      return TransportError::kNotFound;
+    case QSerialPort::PermissionError:
+      return TransportError::kNoAccess;
+    case QSerialPort::OpenError:
+      return TransportError::kBusy;
+    case QSerialPort::ResourceError:
+      return TransportError::kGone;
+    case QSerialPort::UnsupportedOperationError:
+      return TransportError::kSetupFailed;
+    default:
+      return TransportError::kIo;
+  }
+}
+
+int ToMs(int64_t micros) {
+  return static_cast<int>(std::clamp<int64_t>((micros + 999) / 1000, 0, 60'000));
+}
+
+}  // namespace
+
+SerialTransport::SerialTransport(std::string device) : device_(std::move(device)) {}
+
+SerialTransport::~SerialTransport() { Close(); }
+
+bool SerialTransport::IsOpen() const { return port_ && port_->isOpen(); }
+
+bool SerialTransport::Open() {
+  if (IsOpen()) return true;
+  ClearError();
+  port_ = std::make_unique<QSerialPort>();
+  port_->setPortName(QString::fromStdString(device_));
+  if (!port_->open(QIODevice::ReadWrite)) {
+    const auto kind = ErrorKind(port_->error());
+    const std::string why = port_->errorString().toStdString();
+    port_.reset();
+    return Fail(kind, device_ + ": " + why);
+  }
+  const bool setUp = port_->setBaudRate(QSerialPort::Baud2400) &&
+                     port_->setDataBits(QSerialPort::Data8) &&
+                     port_->setParity(QSerialPort::OddParity) &&
+                     port_->setStopBits(QSerialPort::OneStop) &&
+                     port_->setFlowControl(QSerialPort::NoFlowControl);
+  if (!setUp) {
+    const std::string why = port_->errorString().toStdString();
+    Close();
+    return Fail(TransportError::kSetupFailed, device_ + ": " + why);
+  }
+  port_->clear();
+  pending_.clear();
+  lastSent_ = std::chrono::steady_clock::time_point{};
+  return true;
+}
+
+void SerialTransport::Close() {
+  if (port_) port_->close();
+  port_.reset();
+  pending_.clear();
+}
+
+bool SerialTransport::DeviceFailed() {
+  const auto error = port_ ? port_->error() : QSerialPort::ResourceError;
+  const std::string why = port_ ? port_->errorString().toStdString() : "not open";
+  Close();
+  return Fail(ErrorKind(error == QSerialPort::NoError ? QSerialPort::ResourceError : error),
+              device_ + ": " + why);
+}
+
+// Moves what the port has received into pending_, waiting up to timeoutMs for something.
+bool SerialTransport::Pump(int timeoutMs) {
+  if (port_->bytesAvailable() == 0 && timeoutMs > 0) {
+    if (!port_->waitForReadyRead(timeoutMs)) {
+      const auto error = port_->error();
+      if (error == QSerialPort::TimeoutError) {
+        port_->clearError();
+      } else if (error != QSerialPort::NoError) {
+        return DeviceFailed();
+      }
+    }
+  }
+  const QByteArray bytes = port_->readAll();
+  pending_.insert(pending_.end(), bytes.begin(), bytes.end());
+  return true;
+}
+
+bool SerialTransport::WriteRaw(std::span<const uint8_t> bytes) {
+  const auto written = port_->write(reinterpret_cast<const char*>(bytes.data()),
+                                    static_cast<qint64>(bytes.size()));
+  if (written != static_cast<qint64>(bytes.size())) return DeviceFailed();
+  const int64_t lineTime = static_cast<int64_t>(bytes.size()) * link::kMicrosPerByte;
+  while (port_->bytesToWrite() > 0) {
+    if (!port_->waitForBytesWritten(ToMs(lineTime + kEchoMarginMicros))) return DeviceFailed();
+  }
+  lastSent_ = std::chrono::steady_clock::now();
+  // The echo: exactly the bytes sent, before anything else.
+  std::vector<uint8_t> echo;
+  if (!ReadExactly(bytes.size(), echo, lineTime + kEchoMarginMicros)) {
+    if (!IsOpen()) return false;
+    return Fail(TransportError::kEchoFailed, device_ + ": the tower did not echo what was sent");
+  }
+  if (!std::equal(echo.begin(), echo.end(), bytes.begin(), bytes.end())) {
+    return Fail(TransportError::kEchoFailed, device_ + ": the tower's echo was damaged");
+  }
+  return true;
+}
+
+bool SerialTransport::ReadExactly(size_t count, std::vector<uint8_t>& out, int64_t timeoutMicros) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(timeoutMicros);
+  while (pending_.size() < count) {
+    const auto left = std::chrono::duration_cast<std::chrono::microseconds>(
+                          deadline - std::chrono::steady_clock::now())
+                          .count();
+    if (left <= 0) return false;
+    if (!Pump(ToMs(left))) return false;
+  }
+  out.assign(pending_.begin(), pending_.begin() + static_cast<ptrdiff_t>(count));
+  pending_.erase(pending_.begin(), pending_.begin() + static_cast<ptrdiff_t>(count));
+  return true;
+}
+
+bool SerialTransport::Write(std::span<const uint8_t> bytes) {
+  if (!IsOpen()) return Fail(TransportError::kGone, device_ + " is not open");
+  KeepAlive();
+  if (!IsOpen()) return false;
+  return WriteRaw(bytes);
+}
+
+bool SerialTransport::Read(std::vector<uint8_t>& out, int64_t timeoutMicros) {
+  if (!IsOpen()) return Fail(TransportError::kGone, device_ + " is not open");
+  if (pending_.empty() && !Pump(ToMs(timeoutMicros))) return false;
+  out.insert(out.end(), pending_.begin(), pending_.end());
+  pending_.clear();
+  return true;
+}
+
+void SerialTransport::Discard() {
+  if (!IsOpen()) return;
+  Pump(0);
+  pending_.clear();
+}
+
+void SerialTransport::Wait(int64_t micros) {
+  if (micros > 0) std::this_thread::sleep_for(std::chrono::microseconds(micros));
+}
+
+int64_t SerialTransport::NowMicros() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+bool SerialTransport::TowerAlive() {
+  if (!IsOpen()) return false;
+  Discard();
+  return WriteRaw(kProbe);
+}
+
+void SerialTransport::KeepAlive() {
+  if (!IsOpen()) return;
+  if (std::chrono::steady_clock::now() - lastSent_ < kKeepAliveInterval) return;
+  const uint8_t byte = kKeepAliveByte;
+  WriteRaw({&byte, 1});
+}
+
+link::TransportFactory SerialAndStandardTransports() {
+  return [standard = link::StandardTransports()](
+             const std::string& device,
+             protocol::BrickKind kind) -> std::unique_ptr<link::Transport> {
+    if (link::KindOfDevice(device) == link::DeviceKind::kSerialTower) {
+      return std::make_unique<SerialTransport>(device);
+    }
+    return standard(device, kind);
+  };
+}
+
+}  // namespace tolle::serial
