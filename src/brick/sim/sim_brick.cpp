@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "brick/protocol/instructions.h"
 #include "brick/sim/operations.h"
 
 namespace tolle::sim {
@@ -11,8 +12,7 @@ namespace {
 namespace op = protocol::op;
 using Reply = std::optional<std::vector<uint8_t>>;
 
-constexpr std::array<uint8_t, 5> kVersionKey = {0x01, 0x03, 0x05, 0x07, 0x0B};
-constexpr std::array<uint8_t, 5> kRcxUnlockKey = {0x4C, 0x45, 0x47, 0x4F, 0xAE};  // "LEGO" AE
+using protocol::kVersionKey;
 // ROM 3.1 and firmware 3.9, each as major and minor BE16.
 constexpr std::array<uint8_t, 4> kRomVersion = {0x00, 0x03, 0x00, 0x01};
 constexpr std::array<uint8_t, 4> kFirmwareVersion = {0x00, 0x03, 0x00, 0x09};
@@ -378,9 +378,9 @@ Reply SimBrick::Transfer(std::span<const uint8_t> p, bool& resend) {
 Reply SimBrick::Unlock(std::span<const uint8_t> p) {
   const bool keyOk =
       state_.kind == BrickKind::kRcx
-          ? Matches(p, kRcxUnlockKey)
-          : Matches(p, std::span(reinterpret_cast<const uint8_t*>(kCyberMasterUnlockText.data()),
-                                 kCyberMasterUnlockText.size()));
+          ? Matches(p, protocol::kUnlockKey)
+          : Matches(p, std::span(reinterpret_cast<const uint8_t*>(protocol::kCyberMasterUnlockText.data()),
+                                 protocol::kCyberMasterUnlockText.size()));
   if (!keyOk) return std::nullopt;
   // A download that ended without an index-0 block is checked now, as the ROM checksums
   // the image before it starts it.

@@ -40,9 +40,9 @@ inline constexpr int64_t kMicrosPerWireByte = 11 * 1'000'000 / 2400;  // ≈ 4.5
 // Pause of the brick between the end of a request and the start of its reply.
 inline constexpr int64_t kReplyDelayMicros = 10'000;
 
-// Texts and figures the brick reports.
+// The answer to an accepted unlock: the RCX ROM's text, which the simulated CyberMaster
+// gives as well.
 inline constexpr std::string_view kUnlockReply = "Just a bit off the block!";
-inline constexpr std::string_view kCyberMasterUnlockText = "Do you byte, when I knock?";
 
 class SimBrick {
  public:

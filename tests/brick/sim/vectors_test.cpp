@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "brick/protocol/instructions.h"
 #include "sim_test_support.h"
 
 namespace tolle::sim {
@@ -147,7 +148,8 @@ INSTANTIATE_TEST_SUITE_P(CyberMaster, CyberMasterVectorTest, ::testing::ValuesIn
 TEST(CyberMasterVectorTest, UnlockWithTheTextAnswersTheReplyText) {
   SimBrick brick({.kind = BrickKind::kCyberMaster});
   std::vector<uint8_t> request = {0xA5};
-  request.insert(request.end(), kCyberMasterUnlockText.begin(), kCyberMasterUnlockText.end());
+  request.insert(request.end(), protocol::kCyberMasterUnlockText.begin(),
+                 protocol::kCyberMasterUnlockText.end());
   const auto reply = testing::Host(brick).Ask(request);
   ASSERT_TRUE(reply);
   EXPECT_EQ(std::string(reply->begin(), reply->end()), kUnlockReply);
