@@ -13,6 +13,14 @@ constexpr std::string_view kSourceNames[] = {
 // The brick's test relations (branch when it holds), by code.
 constexpr std::string_view kRelations[] = {"<=", ">=", "<>", "=="};
 
+// Joins texts by appending (no temporaries built from a literal on the left).
+template <typename... Parts>
+std::string Cat(const Parts&... parts) {
+  std::string text;
+  (text += ... += parts);
+  return text;
+}
+
 int Le16(std::span<const uint8_t> p, size_t at) {
   return static_cast<int16_t>(p[at] | (p[at + 1] << 8));
 }
@@ -39,7 +47,7 @@ std::string Address(long a) {
 
 std::string Speed(uint8_t nibble) {
   int v = nibble & 7;
-  return (nibble & 8) ? "+" + std::to_string(v) : "-" + std::to_string(v);
+  return Cat((nibble & 8) ? "+" : "-", std::to_string(v));
 }
 
 // Operand text of an instruction at `pc` whose parameter bytes are `p` (opcode excluded).
@@ -50,63 +58,65 @@ std::string Operands(const Opcode& row, std::span<const uint8_t> p, size_t pc) {
     case Layout::kByte: return to_string(p[0]);
     case Layout::kTwoBytes:
       if (row.code == op::kSensorMode) {
-        return to_string(p[0]) + ", mode " + to_string(p[1] >> 5) + " slope " +
-               to_string(p[1] & 0x1F);
+        return Cat(to_string(p[0]), ", mode ", to_string(p[1] >> 5), " slope ",
+                   to_string(p[1] & 0x1F));
       }
-      return to_string(p[0]) + ", " + to_string(p[1]);
+      return Cat(to_string(p[0]), ", ", to_string(p[1]));
     case Layout::kWord: return to_string(Le16(p, 0));
     case Layout::kMotorState: {
       std::string_view state = (p[0] & 0x80) ? "on" : (p[0] & 0x40) ? "off" : "float";
-      return std::string(state) + " " + Motors(p[0] & 7);
+      return Cat(state, " ", Motors(p[0] & 7));
     }
     case Layout::kMotorDirection: {
       std::string_view dir = (p[0] & 0x80) ? "fwd" : (p[0] & 0x40) ? "flip" : "rev";
-      return std::string(dir) + " " + Motors(p[0] & 7);
+      return Cat(dir, " ", Motors(p[0] & 7));
     }
     case Layout::kMotorMask: return Motors(p[0] & 7);
     case Layout::kSourceByte: return SourceText(p[0], p[1]);
-    case Layout::kMaskSourceByte: return Motors(p[0] & 7) + ", " + SourceText(p[1], p[2]);
+    case Layout::kMaskSourceByte: return Cat(Motors(p[0] & 7), ", ", SourceText(p[1], p[2]));
     case Layout::kSourceWord: return SourceText(p[0], Le16(p, 1));
-    case Layout::kVarSourceWord: return "var " + to_string(p[0]) + ", " + SourceText(p[1], Le16(p, 2));
-    case Layout::kTone: return to_string(p[0] | (p[1] << 8)) + " Hz, " + to_string(p[2]);
+    case Layout::kVarSourceWord:
+      return Cat("var ", to_string(p[0]), ", ", SourceText(p[1], Le16(p, 2)));
+    case Layout::kTone: return Cat(to_string(p[0] | (p[1] << 8)), " Hz, ", to_string(p[2]));
     case Layout::kKey:
     case Layout::kUnlockText: {
       std::string text;
-      for (size_t i = 0; i < row.params; ++i) text += (i ? " " : "") + Hex(p[i]);
+      for (size_t i = 0; i < row.params; ++i) text += Cat(i ? " " : "", Hex(p[i]));
       return text;
     }
     case Layout::kTestNear:
     case Layout::kTestFar: {
       long offset = row.layout == Layout::kTestNear ? p[5] : Le16(p, 5);
-      return SourceText(p[0] & 0x3F, Le16(p, 2)) + " " + std::string(kRelations[p[0] >> 6]) +
-             " " + SourceText(p[1], p[4]) + " -> " + Address(static_cast<long>(pc) + 6 + offset);
+      return Cat(SourceText(p[0] & 0x3F, Le16(p, 2)), " ", kRelations[p[0] >> 6], " ",
+                 SourceText(p[1], p[4]), " -> ", Address(static_cast<long>(pc) + 6 + offset));
     }
     case Layout::kJumpNear:
     case Layout::kJumpFar: {
       long magnitude = p[0] & 0x7F;
       if (row.layout == Layout::kJumpFar) magnitude += 128L * p[1];
       long offset = (p[0] & 0x80) ? -magnitude : magnitude;
-      return "-> " + Address(static_cast<long>(pc) + 1 + offset);
+      return Cat("-> ", Address(static_cast<long>(pc) + 1 + offset));
     }
     case Layout::kLoopExitNear:
     case Layout::kLoopExitFar: {
       long offset = row.layout == Layout::kLoopExitNear ? p[0] : (p[0] | (p[1] << 8));
-      return "-> " + Address(static_cast<long>(pc) + 1 + offset);
+      return Cat("-> ", Address(static_cast<long>(pc) + 1 + offset));
     }
-    case Layout::kDrive: return Speed(p[0] & 0xF) + " " + Speed(p[0] >> 4);
-    case Layout::kOnWait: return Motors(p[0] >> 4) + " " + Speed(p[0] & 0xF) + ", " + to_string(p[1]);
+    case Layout::kDrive: return Cat(Speed(p[0] & 0xF), " ", Speed(p[0] >> 4));
+    case Layout::kOnWait:
+      return Cat(Motors(p[0] >> 4), " ", Speed(p[0] & 0xF), ", ", to_string(p[1]));
     case Layout::kOnWaitDifferent:
-      return Motors(p[0] >> 4) + " " + Speed(p[0] & 0xF) + " " + Speed(p[1] >> 4) + " " +
-             Speed(p[1] & 0xF) + ", " + to_string(p[2]);
+      return Cat(Motors(p[0] >> 4), " ", Speed(p[0] & 0xF), " ", Speed(p[1] >> 4), " ",
+                 Speed(p[1] & 0xF), ", ", to_string(p[2]));
     case Layout::kBeginDownload:
-      return to_string(p[1] | (p[2] << 8)) + ", " + to_string(p[3] | (p[4] << 8)) + " bytes";
+      return Cat(to_string(p[1] | (p[2] << 8)), ", ", to_string(p[3] | (p[4] << 8)), " bytes");
     case Layout::kTransfer:
-      return "block " + to_string(p[0] | (p[1] << 8)) + ", " + to_string(p[2] | (p[3] << 8)) +
-             " bytes";
+      return Cat("block ", to_string(p[0] | (p[1] << 8)), ", ", to_string(p[2] | (p[3] << 8)),
+                 " bytes");
     case Layout::kFirmwareStart:
-      return "0x" + Hex(p[1]) + Hex(p[0]) + ", checksum 0x" + Hex(p[3]) + Hex(p[2]);
+      return Cat("0x", Hex(p[1]), Hex(p[0]), ", checksum 0x", Hex(p[3]), Hex(p[2]));
     case Layout::kUploadDatalog:
-      return "from " + to_string(p[0] | (p[1] << 8)) + ", " + to_string(p[2] | (p[3] << 8));
+      return Cat("from ", to_string(p[0] | (p[1] << 8)), ", ", to_string(p[2] | (p[3] << 8)));
   }
   return {};
 }
@@ -116,8 +126,8 @@ std::string Operands(const Opcode& row, std::span<const uint8_t> p, size_t pc) {
 std::string SourceText(int src, int number) {
   std::string name = src >= 0 && src < static_cast<int>(std::size(kSourceNames))
                          ? std::string(kSourceNames[src])
-                         : "source" + std::to_string(src);
-  return name + " " + std::to_string(number);
+                         : Cat("source", std::to_string(src));
+  return Cat(name, " ", std::to_string(number));
 }
 
 std::string DumpInstruction(std::span<const uint8_t> code, size_t pc, BrickKind brick,
@@ -126,12 +136,12 @@ std::string DumpInstruction(std::span<const uint8_t> code, size_t pc, BrickKind 
   if (pc >= code.size()) return "??";
   const Opcode* row = FindOpcode(code[pc], brick);
   std::optional<size_t> params = ParamCount(code.subspan(pc), brick);
-  if (row == nullptr || !params || pc + 1 + *params > code.size()) return "?? " + Hex(code[pc]);
+  if (row == nullptr || !params || pc + 1 + *params > code.size()) return Cat("?? ", Hex(code[pc]));
   if (length) *length = 1 + *params;
   std::string text(row->mnemonic);
   if (code[pc] != row->code) text += "'";  // the toggled form
   std::string operands = Operands(*row, code.subspan(pc + 1, *params), pc);
-  if (!operands.empty()) text += " " + operands;
+  if (!operands.empty()) text += Cat(" ", operands);
   return text;
 }
 
@@ -141,7 +151,7 @@ std::string Disassemble(std::span<const uint8_t> code, BrickKind brick) {
   while (pc < code.size()) {
     size_t length = 0;
     std::string line = DumpInstruction(code, pc, brick, &length);
-    out += Address(static_cast<long>(pc)) + " " + line + "\n";
+    out += Cat(Address(static_cast<long>(pc)), " ", line, "\n");
     pc += length == 0 ? 1 : length;
   }
   return out;

@@ -96,8 +96,8 @@ void FrameDecoder::Reset() {
   matched_ = 0;
   need_ = 0;
   sum_ = 0;
+  tailSize_ = 0;
   payload_.clear();
-  raw_.clear();
 }
 
 void FrameDecoder::Feed(std::span<const uint8_t> bytes, std::vector<DecodedFrame>& out) {
@@ -108,12 +108,13 @@ void FrameDecoder::Feed(std::span<const uint8_t> bytes, std::vector<DecodedFrame
 // (iteratively: every failure drops at least one byte, so this ends).
 void FrameDecoder::Push(uint8_t byte, std::vector<DecodedFrame>& out) {
   if (Step(byte, out)) return;
-  std::vector<uint8_t> work(raw_.begin() + 1, raw_.end());
+  std::vector<uint8_t> work = Candidate();
+  size_t i = 1;  // the candidate's first byte is dropped
   Reset();
-  size_t i = 0;
   while (i < work.size()) {
     if (Step(work[i++], out)) continue;
-    std::vector<uint8_t> next(raw_.begin() + 1, raw_.end());
+    std::vector<uint8_t> next = Candidate();
+    next.erase(next.begin());
     next.insert(next.end(), work.begin() + static_cast<std::ptrdiff_t>(i), work.end());
     work = std::move(next);
     i = 0;
@@ -121,29 +122,38 @@ void FrameDecoder::Push(uint8_t byte, std::vector<DecodedFrame>& out) {
   }
 }
 
+// The wire bytes of the failed candidate frame: its header bytes, the byte pairs read so far
+// and the bytes the failure left over.
+std::vector<uint8_t> FrameDecoder::Candidate() const {
+  std::vector<uint8_t> bytes(header_.begin(), header_.begin() + static_cast<std::ptrdiff_t>(matched_));
+  bytes.reserve(bytes.size() + 2 * payload_.size() + tailSize_);
+  for (uint8_t b : payload_) {
+    bytes.push_back(b);
+    bytes.push_back(Complement(b));
+  }
+  bytes.insert(bytes.end(), tail_.begin(), tail_.begin() + tailSize_);
+  return bytes;
+}
+
 bool FrameDecoder::Step(uint8_t byte, std::vector<DecodedFrame>& out) {
   switch (state_) {
     case State::kHeader:
       if (byte == header_[matched_]) {
-        raw_.push_back(byte);
         if (++matched_ == header_.size()) state_ = State::kData;
         return true;
       }
       if (matched_ == 0) return true;  // plain noise
-      raw_.push_back(byte);
-      return false;  // partial header: search again from its second byte
+      return Drop({byte});  // partial header: search again from its second byte
     case State::kData:
-      raw_.push_back(byte);
-      current_ = byte;
-      state_ = State::kComplement;
       if (direction_ == Direction::kReplies && payload_.empty() &&
           !(expecting_ && SameCommand(byte, expectedOpcode_))) {
-        return false;  // not the reply we wait for: keep searching, silently
+        return Drop({byte});  // not the reply we wait for: keep searching, silently
       }
+      current_ = byte;
+      state_ = State::kComplement;
       return true;
     case State::kComplement:
-      raw_.push_back(byte);
-      if (byte != Complement(current_)) return Fail(FrameError::kBadComplement, out);
+      if (byte != Complement(current_)) return Fail(FrameError::kBadComplement, out, {current_, byte});
       if (mayBeEmpty_ && payload_.size() == 1 && current_ == sum_ &&
           direction_ == Direction::kReplies) {
         Emit(out);  // an answer without data: this pair was its checksum
@@ -153,14 +163,12 @@ bool FrameDecoder::Step(uint8_t byte, std::vector<DecodedFrame>& out) {
       sum_ = static_cast<uint8_t>(sum_ + current_);
       return PayloadByteDone(out);
     case State::kCheck:
-      raw_.push_back(byte);
       current_ = byte;
       state_ = State::kCheckComplement;
       return true;
     case State::kCheckComplement:
-      raw_.push_back(byte);
-      if (byte != Complement(current_)) return Fail(FrameError::kBadComplement, out);
-      if (current_ != sum_) return Fail(FrameError::kBadChecksum, out);
+      if (byte != Complement(current_)) return Fail(FrameError::kBadComplement, out, {current_, byte});
+      if (current_ != sum_) return Fail(FrameError::kBadChecksum, out, {current_, byte});
       Emit(out);
       return true;
   }
@@ -173,25 +181,32 @@ bool FrameDecoder::PayloadByteDone(std::vector<DecodedFrame>& out) {
       need_ = 1 + expectedLength_;
     } else {
       const Opcode* row = FindOpcode(payload_[0], brick_);
-      if (row == nullptr) return Fail(FrameError::kUnknownOpcode, out);
+      if (row == nullptr) return Fail(FrameError::kUnknownOpcode, out, {});
       need_ = row->layout == Layout::kTransfer ? 0 : size_t{1} + row->params;
     }
   } else if (need_ == 0 && payload_.size() == 5) {  // Transfer: length known now
     size_t length = static_cast<size_t>(payload_[3] | (payload_[4] << 8));
-    if (length > kMaxTransferLength) return Fail(FrameError::kTooLong, out);
+    if (length > kMaxTransferLength) return Fail(FrameError::kTooLong, out, {});
     need_ = 5 + length + 1;
   }
   state_ = need_ != 0 && payload_.size() == need_ ? State::kCheck : State::kData;
   return true;
 }
 
-bool FrameDecoder::Fail(FrameError error, std::vector<DecodedFrame>& out) {
-  out.push_back(DecodedFrame{error, {}});
+bool FrameDecoder::Drop(std::initializer_list<uint8_t> tail) {
+  tailSize_ = 0;
+  for (uint8_t b : tail) tail_[tailSize_++] = b;
   return false;
 }
 
+bool FrameDecoder::Fail(FrameError error, std::vector<DecodedFrame>& out,
+                        std::initializer_list<uint8_t> tail) {
+  out.push_back(DecodedFrame{error, {}});
+  return Drop(tail);
+}
+
 void FrameDecoder::Emit(std::vector<DecodedFrame>& out) {
-  out.push_back(DecodedFrame{FrameError::kNone, std::move(payload_)});
+  out.push_back(DecodedFrame{FrameError::kNone, payload_});  // a copy: payload_ keeps its capacity
   if (direction_ == Direction::kReplies) expecting_ = false;
   Reset();
 }

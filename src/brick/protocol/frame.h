@@ -9,7 +9,9 @@
 // a request's length follows from its opcode, a reply's from the request it answers.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -100,7 +102,7 @@ class FrameDecoder {
 
   // Drop any partial frame (the expectation of a reply decoder stays).
   void Reset();
-  bool InFrame() const { return !raw_.empty(); }
+  bool InFrame() const { return matched_ != 0; }
 
  private:
   enum class State : uint8_t { kHeader, kData, kComplement, kCheck, kCheckComplement };
@@ -109,7 +111,10 @@ class FrameDecoder {
   // worth reporting, has been appended to `out`).
   bool Step(uint8_t byte, std::vector<DecodedFrame>& out);
   bool PayloadByteDone(std::vector<DecodedFrame>& out);
-  bool Fail(FrameError error, std::vector<DecodedFrame>& out);
+  // The candidate failed silently / with `error`; `tail` = its bytes not yet in payload_.
+  bool Drop(std::initializer_list<uint8_t> tail);
+  bool Fail(FrameError error, std::vector<DecodedFrame>& out, std::initializer_list<uint8_t> tail);
+  std::vector<uint8_t> Candidate() const;
   void Emit(std::vector<DecodedFrame>& out);
   void Push(uint8_t byte, std::vector<DecodedFrame>& out);
 
@@ -129,7 +134,8 @@ class FrameDecoder {
   uint8_t current_ = 0;               // byte awaiting its complement
   uint8_t sum_ = 0;
   std::vector<uint8_t> payload_;
-  std::vector<uint8_t> raw_;          // wire bytes of the current candidate frame
+  std::array<uint8_t, 2> tail_{};     // bytes of a failed candidate after its last good pair
+  size_t tailSize_ = 0;
 };
 
 // Decodes one complete frame held in `bytes` (first result; kTruncated when none completes).

@@ -1,5 +1,6 @@
 #include "brick/protocol/instructions.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace tolle::protocol {
@@ -165,24 +166,30 @@ Instruction Encoder::StartFirmware(uint16_t address, uint16_t checksum) const {
 }
 
 std::vector<uint8_t> Encoder::UnlockFirmware() const {
-  std::vector<uint8_t> bytes{op::kUnlock};
-  if (brick_ == BrickKind::kRcx) {
-    bytes.insert(bytes.end(), kUnlockKey.begin(), kUnlockKey.end());
-  } else {
-    bytes.insert(bytes.end(), kCyberMasterUnlockText.begin(), kCyberMasterUnlockText.end());
-  }
+  std::span<const uint8_t> key = kUnlockKey;
+  std::span<const uint8_t> text(reinterpret_cast<const uint8_t*>(kCyberMasterUnlockText.data()),
+                                kCyberMasterUnlockText.size());
+  std::span<const uint8_t> params = brick_ == BrickKind::kRcx ? key : text;
+  std::vector<uint8_t> bytes(1 + params.size());
+  bytes[0] = op::kUnlock;
+  std::copy(params.begin(), params.end(), bytes.begin() + 1);
   return bytes;
 }
 
 std::vector<uint8_t> Encoder::Transfer(uint16_t index, std::span<const uint8_t> data) const {
-  std::vector<uint8_t> bytes;
-  bytes.reserve(6 + data.size());
-  uint16_t length = static_cast<uint16_t>(data.size());
-  bytes = {op::kTransfer, Lo(index), Hi(index), Lo(length), Hi(length)};
+  auto length = static_cast<uint16_t>(data.size());
+  std::vector<uint8_t> bytes(5 + data.size() + 1);
+  bytes[0] = op::kTransfer;
+  bytes[1] = Lo(index);
+  bytes[2] = Hi(index);
+  bytes[3] = Lo(length);
+  bytes[4] = Hi(length);
   unsigned sum = 0;
-  for (uint8_t b : data) sum += b;
-  bytes.insert(bytes.end(), data.begin(), data.end());
-  bytes.push_back(static_cast<uint8_t>(sum));
+  for (size_t i = 0; i < data.size(); ++i) {
+    bytes[5 + i] = data[i];
+    sum += data[i];
+  }
+  bytes.back() = static_cast<uint8_t>(sum);
   return bytes;
 }
 
