@@ -3,8 +3,7 @@
 // character at all.
 #include "language/args.h"
 
-#include <cctype>
-
+#include "language/dispatch.h"
 #include "language/messages.h"
 
 namespace tolle {
@@ -16,13 +15,11 @@ char At(std::string_view line, int64_t pos) {
   return line[static_cast<size_t>(pos - 1)];
 }
 
-bool EqualsUpper(std::string_view a, std::string_view b) {
+// Case-blind comparison of ASCII letters (the prefix table and define names are ASCII).
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
+    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
   }
   return true;
 }
@@ -111,9 +108,13 @@ bool CheckNumericArgs(Language& lang) {
 
 void SubstituteDefine(Language& lang, int index) {
   if (index < 0 || index >= kArgSlots) return;
-  std::string& arg = lang.g.gsArgs[index];
+  // Runs for every numeric argument of every line: the length test skips nearly every slot
+  // before any character is compared.
+  std::string& arg = lang.g.gsArgs[static_cast<size_t>(index)];
   for (const Define& define : lang.g.gDefines) {
-    if (EqualsUpper(arg, define.Name)) arg = define.Value;
+    if (define.Name.size() == arg.size() && EqualsIgnoringCase(arg, define.Name)) {
+      arg = define.Value;
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 // gets one, so its last line never merges with the line after the #INCLUDE.
 #include "preprocess.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -166,7 +167,9 @@ bool Language::ExpandIncludes(std::string& text, const std::filesystem::path& di
 }
 
 bool Language::RegisterDefines(std::string& text) {
-  std::string out;
+  // Removing lines only shrinks the text, so it is compacted in place: the kept stretches
+  // move towards the front, behind the line being read.
+  size_t written = 0;
   size_t copiedUpTo = 0;
   bool changed = false;
   bool ok = true;
@@ -179,13 +182,16 @@ bool Language::RegisterDefines(std::string& text) {
       ok = false;
       continue;
     }
-    out.append(text, copiedUpTo, reader.LineStart() - copiedUpTo);
+    const size_t keep = reader.LineStart() - copiedUpTo;
+    if (written != copiedUpTo) std::memmove(text.data() + written, text.data() + copiedUpTo, keep);
+    written += keep;
     copiedUpTo = reader.NextStart();
     changed = true;
   }
   if (changed) {
-    out.append(text, copiedUpTo);
-    text.swap(out);
+    const size_t keep = text.size() - copiedUpTo;
+    std::memmove(text.data() + written, text.data() + copiedUpTo, keep);
+    text.resize(written + keep);
   }
   return ok;
 }

@@ -3,10 +3,10 @@
 // compare the value as written, so 3.5 is not a timer number.
 #include "language/validators.h"
 
-#include <cctype>
 #include <fstream>
 #include <optional>
 
+#include "language/dispatch.h"
 #include "language/messages.h"
 #include "shared/numbers.h"
 
@@ -39,7 +39,7 @@ bool IsRcx(const Language& lang) {
 bool EqualsUpper(std::string_view s, std::string_view upper) {
   if (s.size() != upper.size()) return false;
   for (size_t i = 0; i < s.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(s[i])) != upper[i]) return false;
+    if (UpperAscii(s[i]) != upper[i]) return false;
   }
   return true;
 }
@@ -47,10 +47,7 @@ bool EqualsUpper(std::string_view s, std::string_view upper) {
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
+    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
   }
   return true;
 }
