@@ -22,9 +22,8 @@ void FaultTransport::Corrupt(std::vector<uint8_t>& bytes) {
 }
 
 bool FaultTransport::Write(std::span<const uint8_t> bytes) {
-  if (plan_.failAfterBytes != 0 && written_ >= plan_.failAfterBytes) {
-    return Fail(TransportError::kGone, "the device failed");
-  }
+  if (plan_.failAfterBytes != 0 && written_ >= plan_.failAfterBytes) failed_ = true;
+  if (failed_) return Fail(TransportError::kGone, "the device failed");
   const bool vanishedBefore = Vanished();
   written_ += bytes.size();
   const uint64_t write = writes_++;
@@ -41,9 +40,7 @@ bool FaultTransport::Write(std::span<const uint8_t> bytes) {
 }
 
 bool FaultTransport::Read(std::vector<uint8_t>& out, int64_t timeoutMicros) {
-  if (plan_.failAfterBytes != 0 && written_ >= plan_.failAfterBytes) {
-    return Fail(TransportError::kGone, "the device failed");
-  }
+  if (failed_) return Fail(TransportError::kGone, "the device failed");
   if (plan_.delayMicros > 0) inner_.Wait(plan_.delayMicros);
   std::vector<uint8_t> got;
   if (!inner_.Read(got, timeoutMicros)) return Fail(inner_.LastError(), inner_.ErrorText());

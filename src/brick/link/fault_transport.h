@@ -25,7 +25,8 @@ struct FaultPlan {
   // After this many bytes were written the brick is gone: later writes reach nothing and
   // nothing more is received (0 = never).
   uint64_t vanishAfterBytes = 0;
-  // After this many bytes were written the device itself fails (0 = never).
+  // The first write that starts after this many bytes were written finds the device failed,
+  // and so does everything after it (0 = never).
   uint64_t failAfterBytes = 0;
 };
 
@@ -57,6 +58,7 @@ class FaultTransport : public Transport {
   std::mt19937 random_;
   uint64_t writes_ = 0;
   uint64_t written_ = 0;
+  bool failed_ = false;
   bool dropping_ = false;
   bool droppedThisWrite_ = false;
   uint64_t corrupted_ = 0;

@@ -585,8 +585,9 @@ std::vector<RcxLink::SentBody> RcxLink::TakeAssembledBodies() { return std::exch
 
 // ---- Firmware --------------------------------------------------------------------------------
 
-// Sends the image and answers the DownloadDone code. The unlock that starts the new firmware
-// is its own operation (UnlockFirmware).
+// Sends the image and the unlock that makes the ROM check and start it; answers the
+// DownloadDone code, or -1 when nothing was sent (the file could not be used). A later
+// UnlockFirmware is answered by the running firmware with the same text.
 int16_t RcxLink::TransferFirmware(const std::string& fileName) {
   namespace code = download_code;
   const protocol::FirmwareRead read = protocol::ReadFirmwareFile(fileName);
@@ -600,8 +601,7 @@ int16_t RcxLink::TransferFirmware(const std::string& fileName) {
     Failed(sequence.error);
     return -1;
   }
-  auto& requests = sequence.requests;
-  if (!requests.empty() && requests.back()[0] == protocol::op::kUnlock) requests.pop_back();
+  const auto& requests = sequence.requests;
   if (!Exchange(encoder_.Ping().bytes(), Traffic::kDownload)) return code::kNoReply;
   int64_t total = 0;
   for (const auto& request : requests) {
@@ -610,12 +610,14 @@ int16_t RcxLink::TransferFirmware(const std::string& fileName) {
   int64_t done = 0;
   for (const auto& request : requests) {
     const uint8_t op = request[0];
-    const auto reply = Exchange(request, Traffic::kDownload);
+    // The ROM checks the whole image before it answers the unlock.
+    const int64_t timeout = op == protocol::op::kUnlock ? options_.unlockTimeoutMicros : 0;
+    const auto reply = Exchange(request, Traffic::kDownload, timeout);
     if (!reply) {
       Failed(std::string(text::kNoAnswer));
       return code::kNoReply;
     }
-    const uint8_t status = reply->empty() ? 0 : (*reply)[0];
+    const uint8_t status = reply->empty() || op == protocol::op::kUnlock ? 0 : (*reply)[0];
     if (status != 0) {
       Failed(std::string(text::kBrickRefused));
       if (op == protocol::op::kStartFirmware) return code::kStartRefused;

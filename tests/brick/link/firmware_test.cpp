@@ -1,0 +1,107 @@
+// Firmware download and unlock through PBBRICK: DownloadDone with 0 (system sound 2) or a
+// code (the "Error: " box), and never a success for a transfer that broke off.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "brick/link/link_messages.h"
+#include "brick/link/pbbrick.h"
+#include "link_fixture.h"
+
+namespace tolle::link {
+namespace {
+
+// Writes `size` bytes of an image at 0x8000 as S-records and answers the file's path.
+std::string WriteSRecordFile(const std::string& name, size_t size) {
+  const auto path = std::filesystem::temp_directory_path() / name;
+  std::ofstream out(path);
+  char line[80];
+  for (size_t at = 0; at < size; at += 16) {
+    const size_t n = std::min<size_t>(16, size - at);
+    const unsigned address = 0x8000 + static_cast<unsigned>(at);
+    unsigned sum = static_cast<unsigned>(n + 3) + (address >> 8) + (address & 0xFF);
+    int used = std::snprintf(line, sizeof line, "S1%02X%04X", static_cast<unsigned>(n + 3), address);
+    for (size_t i = 0; i < n; ++i) {
+      const unsigned byte = static_cast<unsigned>((at + i) * 7 + 3) & 0xFF;
+      sum += byte;
+      used += std::snprintf(line + used, sizeof line - static_cast<size_t>(used), "%02X", byte);
+    }
+    std::snprintf(line + used, sizeof line - static_cast<size_t>(used), "%02X\n", ~sum & 0xFF);
+    out << line;
+  }
+  out << "S9038000" << "7C\n";
+  return path.string();
+}
+
+sim::SimOptions RomOnly() {
+  sim::SimOptions options;
+  options.firmwarePresent = false;
+  return options;
+}
+
+class FirmwareTest : public ::testing::Test {
+ protected:
+  FirmwareTest() : sim_(RomOnly()) {}
+
+  testing::RecordingScreen screen_;
+  SimTransport sim_;
+};
+
+TEST_F(FirmwareTest, DownloadThenUnlockStartsTheFirmware) {
+  PBBRICK brick(screen_, sim_);
+  RcxLink& link = brick.Spirit1();
+  ASSERT_TRUE(link.OpenLink());
+  EXPECT_EQ(link.FirmwareVersion(), "ROM 3.01 / no firmware");
+  const std::string file = WriteSRecordFile("tolle_link_fw.srec", 450);
+  ASSERT_TRUE(link.DownloadFirmware(file));
+  EXPECT_TRUE(screen_.boxes.empty());
+  // DownloadDone(0) played system sound 2 on the brick.
+  const auto& sounds = sim_.Brick().State().sounds;
+  ASSERT_FALSE(sounds.empty());
+  EXPECT_EQ(sounds.back().sound, 2);
+  EXPECT_EQ(screen_.progressDone, 450);
+  EXPECT_EQ(screen_.progressTotal, 450);
+
+  EXPECT_EQ(link.UnlockFirmware("Yue dwj wwa, pduh J wbeqr?"), "Just a bit off the block!");
+  EXPECT_TRUE(sim_.Brick().FirmwareRunning());
+  std::filesystem::remove(file);
+}
+
+TEST_F(FirmwareTest, BrickVanishingHalfWayIsReportedAsAnError) {
+  FaultPlan plan;
+  plan.vanishAfterBytes = 700;  // after the start, inside the image blocks
+  FaultTransport faulty(sim_, plan);
+  PBBRICK brick(screen_, faulty);
+  RcxLink& link = brick.Spirit1();
+  ASSERT_TRUE(link.OpenLink());
+  const std::string file = WriteSRecordFile("tolle_link_fw_cut.srec", 1000);
+  EXPECT_FALSE(link.DownloadFirmware(file));
+  ASSERT_EQ(screen_.boxes.size(), 1u);
+  EXPECT_EQ(screen_.boxes[0].title, text::kProgramName);
+  EXPECT_EQ(screen_.boxes[0].text, "Error: 1");
+  EXPECT_GT((*link.GetLongTermRetransmitStatistics())[1][11], 0) << "the failed block is counted";
+  EXPECT_EQ(link.UnlockFirmware(""), "") << "no answer: empty text";
+  EXPECT_FALSE(sim_.Brick().FirmwareRunning());
+  std::filesystem::remove(file);
+}
+
+TEST_F(FirmwareTest, UnreadableFileSendsNothing) {
+  PBBRICK brick(screen_, sim_);
+  ASSERT_TRUE(brick.Spirit1().OpenLink());
+  EXPECT_FALSE(brick.Spirit1().DownloadFirmware("/nonexistent/firmware.srec"));
+  EXPECT_EQ(sim_.Brick().RequestsHandled(), 0u);
+  EXPECT_TRUE(screen_.boxes.empty()) << "no transfer began, so none ended";
+}
+
+TEST_F(FirmwareTest, DownloadDoneShowsTheCodeAsADigit) {
+  PBBRICK brick(screen_, sim_);
+  ASSERT_TRUE(brick.Spirit1().OpenLink());
+  brick.DownloadDone(3, 0);
+  ASSERT_EQ(screen_.boxes.size(), 1u);
+  EXPECT_EQ(screen_.boxes[0].text, "Error: 3");
+  EXPECT_EQ(screen_.boxes[0].buttons, MessageButtons::Ok);
+}
+
+}  // namespace
+}  // namespace tolle::link
