@@ -97,7 +97,8 @@ inline constexpr std::string_view kPollToAgcRcx = "   You cannot poll AGC for th
 inline constexpr std::string_view kProgramNumberNotBlank =
     "Number should be blank when polling Program Number in command: ";
 inline constexpr std::string_view kPollToProgramNumberExample =
-    "     Make sure you omit any value for the Number field.     I.E.:  PollTo(8,,C:\\data.dat,NEW)";
+    "     Make sure you omit any value for the Number field.     I.E.:  "
+    "PollTo(8,,C:\\data.dat,NEW)";
 
 // Result files and the datalog upload (the line follows the first two).
 inline constexpr std::string_view kResultFileError = "Invalid Filename in command: ";

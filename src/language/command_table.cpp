@@ -47,25 +47,30 @@ constexpr SourceRule kSetVarRules[] = {
     Rule(15, {K::PBMessageNo}, Refuse(msg::kSetVarPBMessageCm)),
 };
 
-// If and While operands; the three tables differ only in their texts.
-#define TOLLE_COMPARE_RULES(tacho, speed, current, sensorRaw)               \
-  {                                                                         \
-    Both(0, K::VarNo), Both(1, K::TimerNo), Both(2, K::Constant),           \
-        Both(3, K::MotorList), Rule(5, Refuse(tacho), {K::TachoNo}),        \
-        Rule(6, Refuse(speed), {K::TachoNo}),                               \
-        Rule(7, Refuse(current), {K::MotorCurrentNo}),                      \
-        {11, 14, true, {K::SensorNo}, Refuse(sensorRaw)},                   \
-        {8, 14, true, {K::SensorNo}, {K::SensorNo}},                        \
-        Rule(14, {K::WatchNo}, Refuse(msg::kCompareWatchCm)),               \
-        Rule(15, {K::PBMessageNo}, Refuse(msg::kComparePBMessageCm)),       \
-  }
-constexpr SourceRule kIfFirstRules[] =
-    TOLLE_COMPARE_RULES(msg::kIfFirstTachoCounterRcx, msg::kIfFirstTachoSpeedRcx,
-                        msg::kIfFirstMotorCurrentRcx, msg::kIfFirstSensorRawCm);
-constexpr SourceRule kCompareRules[] =
-    TOLLE_COMPARE_RULES(msg::kCompareTachoCounterRcx, msg::kCompareTachoSpeedRcx,
-                        msg::kCompareMotorCurrentRcx, msg::kCompareSensorRawCm);
-#undef TOLLE_COMPARE_RULES
+// If and While operands; the two tables differ only in their texts.
+constexpr std::array<SourceRule, 11> CompareRules(std::string_view tacho, std::string_view speed,
+                                                  std::string_view current,
+                                                  std::string_view sensorRaw) {
+  return {{
+      Both(0, K::VarNo),
+      Both(1, K::TimerNo),
+      Both(2, K::Constant),
+      Both(3, K::MotorList),
+      Rule(5, Refuse(tacho), {K::TachoNo}),
+      Rule(6, Refuse(speed), {K::TachoNo}),
+      Rule(7, Refuse(current), {K::MotorCurrentNo}),
+      {11, 14, true, {K::SensorNo}, Refuse(sensorRaw)},
+      {8, 14, true, {K::SensorNo}, {K::SensorNo}},
+      Rule(14, {K::WatchNo}, Refuse(msg::kCompareWatchCm)),
+      Rule(15, {K::PBMessageNo}, Refuse(msg::kComparePBMessageCm)),
+  }};
+}
+constexpr auto kIfFirstRules =
+    CompareRules(msg::kIfFirstTachoCounterRcx, msg::kIfFirstTachoSpeedRcx,
+                 msg::kIfFirstMotorCurrentRcx, msg::kIfFirstSensorRawCm);
+constexpr auto kCompareRules =
+    CompareRules(msg::kCompareTachoCounterRcx, msg::kCompareTachoSpeedRcx,
+                 msg::kCompareMotorCurrentRcx, msg::kCompareSensorRawCm);
 
 constexpr SourceRule kLoopRules[] = {Both(0, K::VarNo), Both(2, K::ByteConstant),
                                      Both(4, K::ByteRandomConstant)};
@@ -74,29 +79,32 @@ constexpr SourceRule kWaitRules[] = {Both(0, K::VarNo), Both(2, K::PositiveConst
 constexpr SourceRule kSetPowerRules[] = {Both(0, K::VarNo), Both(2, K::SmallConstant),
                                          Both(4, K::SmallRandomConstant)};
 constexpr SourceRule kSendPBMessageRules[] = {Both(0, K::VarNo), Both(2, K::ByteConstant)};
-constexpr SourceRule kSelectDisplayRules[] = {Both(0, K::VarNo),
-                                              Both(2, K::SmallConstantUpTo6)};
+constexpr SourceRule kSelectDisplayRules[] = {Both(0, K::VarNo), Both(2, K::SmallConstantUpTo6)};
 constexpr SourceRule kDatalogNextRules[] = {Both(0, K::VarNo), Both(1, K::TimerNo),
                                             Both(9, K::SensorNo), Both(14, K::WatchNo)};
 
-#define TOLLE_POLL_RULES(programNumber, sensorRaw, agc)                               \
-  {                                                                                   \
-    Both(0, K::VarNo), Both(1, K::TimerNo), Both(3, K::MotorList),                    \
-        Rule(5, Refuse(msg::kPollTachoCounterRcx), {K::TachoNo}),                     \
-        Rule(6, Refuse(msg::kPollTachoSpeedRcx), {K::TachoNo}),                       \
-        Rule(7, Refuse(msg::kPollMotorCurrentRcx), {K::MotorCurrentNo}),              \
-        Rule(8, {K::BlankNumber}, Refuse(programNumber)),                             \
-        {11, 14, true, {K::SensorNo}, Refuse(sensorRaw)},                             \
-        {8, 14, true, {K::SensorNo}, {K::SensorNo}},                                  \
-        Rule(14, {K::WatchNo}, Refuse(msg::kPollWatchCm)),                            \
-        Rule(15, {K::PBMessageNo}, Refuse(msg::kPollPBMessageCm)),                    \
-        Rule(16, Refuse(agc), {K::AgcNo}),                                            \
-  }
-constexpr SourceRule kPollRules[] =
-    TOLLE_POLL_RULES(msg::kPollProgramNumberCm, msg::kPollSensorRawCm, msg::kPollAgcRcx);
-constexpr SourceRule kPollToRules[] =
-    TOLLE_POLL_RULES(msg::kPollToProgramNumberCm, msg::kPollToSensorRawCm, msg::kPollToAgcRcx);
-#undef TOLLE_POLL_RULES
+// Poll and PollTo; they differ only in the blanks before three of their texts.
+constexpr std::array<SourceRule, 12> PollRules(std::string_view programNumber,
+                                               std::string_view sensorRaw, std::string_view agc) {
+  return {{
+      Both(0, K::VarNo),
+      Both(1, K::TimerNo),
+      Both(3, K::MotorList),
+      Rule(5, Refuse(msg::kPollTachoCounterRcx), {K::TachoNo}),
+      Rule(6, Refuse(msg::kPollTachoSpeedRcx), {K::TachoNo}),
+      Rule(7, Refuse(msg::kPollMotorCurrentRcx), {K::MotorCurrentNo}),
+      Rule(8, {K::BlankNumber}, Refuse(programNumber)),
+      {11, 14, true, {K::SensorNo}, Refuse(sensorRaw)},
+      {8, 14, true, {K::SensorNo}, {K::SensorNo}},
+      Rule(14, {K::WatchNo}, Refuse(msg::kPollWatchCm)),
+      Rule(15, {K::PBMessageNo}, Refuse(msg::kPollPBMessageCm)),
+      Rule(16, Refuse(agc), {K::AgcNo}),
+  }};
+}
+constexpr auto kPollRules =
+    PollRules(msg::kPollProgramNumberCm, msg::kPollSensorRawCm, msg::kPollAgcRcx);
+constexpr auto kPollToRules =
+    PollRules(msg::kPollToProgramNumberCm, msg::kPollToSensorRawCm, msg::kPollToAgcRcx);
 
 constexpr SourceTable kNoSourceTable{};
 constexpr SourceTable kSourceTables[] = {
@@ -127,36 +135,35 @@ constexpr ArgCheck Src(uint8_t index, SourceTableId table) {
 }
 
 // The nine variable commands: VarNo, then Number by Source.
-#define TOLLE_VAR_ROW(name, tmpl, table)                                                \
-  CommandRow {                                                                            \
-    .id = C::name, .syntax = tmpl, .argCount = 3,                                       \
-    .checks = {Arg(K::VarNo, 0), Src(1, table)}, .numberMask = 0b111,                     \
-    .call = [](B& b, const A& a) { return b.name(a.n[0], a.n[1], a.n[2]); },              \
-    .failureTail = msg::kTailOcurred,                                                     \
+#define TOLLE_VAR_ROW(name, tmpl, table)                                                          \
+  CommandRow {                                                                                    \
+    .id = C::name, .syntax = tmpl, .argCount = 3, .checks = {Arg(K::VarNo, 0), Src(1, table)},    \
+    .numberMask = 0b111, .call = [](B& b, const A& a) { return b.name(a.n[0], a.n[1], a.n[2]); }, \
+    .failureTail = msg::kTailOcurred,                                                             \
   }
 
 // A command without arguments.
-#define TOLLE_NOARG_ROW(name, tmpl, refusal, sendKind, tail)                             \
-  CommandRow {                                                                         \
-    .id = C::name, .syntax = tmpl, .mode = refusal, .send = sendKind,                    \
-    .call = [](B& b, const A&) { return b.name(); }, .failureTail = tail,              \
+#define TOLLE_NOARG_ROW(name, tmpl, refusal, sendKind, tail)              \
+  CommandRow {                                                            \
+    .id = C::name, .syntax = tmpl, .mode = refusal, .send = sendKind,     \
+    .call = [](B& b, const A&) { return b.name(); }, .failureTail = tail, \
   }
 
 // A command whose one argument is a number of the given kind.
-#define TOLLE_ONE_NUMBER_ROW(name, tmpl, refusal, argKind, tail)                     \
-  CommandRow {                                                                         \
-    .id = C::name, .syntax = tmpl, .mode = refusal, .argCount = 1,                   \
-    .checks = {Arg(argKind, 0)}, .numberMask = 0b1,                                    \
-    .call = [](B& b, const A& a) { return b.name(a.n[0]); }, .failureTail = tail,      \
+#define TOLLE_ONE_NUMBER_ROW(name, tmpl, refusal, argKind, tail)                                \
+  CommandRow {                                                                                  \
+    .id = C::name, .syntax = tmpl, .mode = refusal, .argCount = 1, .checks = {Arg(argKind, 0)}, \
+    .numberMask = 0b1, .call = [](B& b, const A& a) { return b.name(a.n[0]); },                 \
+    .failureTail = tail,                                                                        \
   }
 
 // A command on a motor list.
-#define TOLLE_MOTOR_ROW(name, tmpl, refusalKind)                                      \
-  CommandRow {                                                                          \
-    .id = C::name, .syntax = tmpl, .kind = refusalKind, .argCount = 1,                \
-    .checks = {Arg(K::MotorList, 0)}, .motorList = true,                                \
-    .call = [](B& b, const A& a) { return b.name(a.motorList); },                       \
-    .failureTail = msg::kTailOccurred,                                                  \
+#define TOLLE_MOTOR_ROW(name, tmpl, refusalKind)                       \
+  CommandRow {                                                         \
+    .id = C::name, .syntax = tmpl, .kind = refusalKind, .argCount = 1, \
+    .checks = {Arg(K::MotorList, 0)}, .motorList = true,               \
+    .call = [](B& b, const A& a) { return b.name(a.motorList); },      \
+    .failureTail = msg::kTailOccurred,                                 \
   }
 
 constexpr ModeRefusal kNoMode = ModeRefusal::None;
@@ -181,15 +188,12 @@ constexpr CommandRow kRows[] = {
     TOLLE_VAR_ROW(OrVar, "OrVar(VarNo,Source,Number)", T::VarArithmetic),
 
     // Program structure and flow.
-    TOLLE_ONE_NUMBER_ROW(BeginOfTask, "BeginOfTask(Number)", kDebug, K::TaskNo,
-                         msg::kTailOccurred),
+    TOLLE_ONE_NUMBER_ROW(BeginOfTask, "BeginOfTask(Number)", kDebug, K::TaskNo, msg::kTailOccurred),
     TOLLE_NOARG_ROW(EndOfTask, "EndOfTask()", kDebug, kEnd, msg::kTailOccurred),
-    TOLLE_NOARG_ROW(EndOfTaskNoDownload, "EndOfTaskNoDownload()", kDebug, kEnd,
-                    msg::kTailOccurred),
+    TOLLE_NOARG_ROW(EndOfTaskNoDownload, "EndOfTaskNoDownload()", kDebug, kEnd, msg::kTailOccurred),
     TOLLE_ONE_NUMBER_ROW(BeginOfSub, "BeginOfSub(Number)", kDebug, K::SubNo, msg::kTailOccurred),
     TOLLE_NOARG_ROW(EndOfSub, "EndOfSub()", kDebug, kEnd, msg::kTailOccurred),
-    TOLLE_NOARG_ROW(EndOfSubNoDownload, "EndOfSubNoDownload()", kDebug, kEnd,
-                    msg::kTailOccurred),
+    TOLLE_NOARG_ROW(EndOfSubNoDownload, "EndOfSubNoDownload()", kDebug, kEnd, msg::kTailOccurred),
     TOLLE_ONE_NUMBER_ROW(GoSub, "GoSub(Number)", kDebug, K::SubNo, msg::kTailOcurred),
     CommandRow{
         .id = C::If,
@@ -210,9 +214,7 @@ constexpr CommandRow kRows[] = {
         .argCount = 5,
         .checks = {Arg(K::RelOp, 2), Src(0, T::WhileFirst), Src(3, T::SecondOperand)},
         .numberMask = 0b11111,
-        .call = [](B& b, const A& a) {
-          return b.While(a.n[0], a.n[1], a.n[2], a.n[3], a.n[4]);
-        },
+        .call = [](B& b, const A& a) { return b.While(a.n[0], a.n[1], a.n[2], a.n[3], a.n[4]); },
         .failureTail = msg::kTailOccurred,
     },
     TOLLE_NOARG_ROW(EndWhile, "EndWhile()", kDebug, kPlain, msg::kTailOccurred),
@@ -251,8 +253,7 @@ constexpr CommandRow kRows[] = {
     TOLLE_ONE_NUMBER_ROW(StartTask, "StartTask(Number)", kNoMode, K::TaskNo, msg::kTailOcurred),
     TOLLE_ONE_NUMBER_ROW(StopTask, "StopTask(Number)", kNoMode, K::TaskNo, msg::kTailOcurred),
     TOLLE_NOARG_ROW(StopAllTasks, "StopAllTasks()", kNoMode, kPlain, msg::kTailOccurred),
-    TOLLE_ONE_NUMBER_ROW(DeleteTask, "DeleteTask(Number)", kDownload, K::TaskNo,
-                         msg::kTailOcurred),
+    TOLLE_ONE_NUMBER_ROW(DeleteTask, "DeleteTask(Number)", kDownload, K::TaskNo, msg::kTailOcurred),
     TOLLE_NOARG_ROW(DeleteAllTasks, "DeleteAllTasks()", kDownload, kPlain, msg::kTailOcurred),
     TOLLE_ONE_NUMBER_ROW(DeleteSub, "DeleteSub(Number)", kDownload, K::SubNo, msg::kTailOcurred),
     TOLLE_NOARG_ROW(DeleteAllSubs, "DeleteAllSubs()", kDownload, kPlain, msg::kTailOcurred),
@@ -306,9 +307,10 @@ constexpr CommandRow kRows[] = {
                    Arg(K::TimeOrZero, 4)},
         .numberMask = 0b11110,
         .motorList = true,
-        .call = [](B& b, const A& a) {
-          return b.OnWaitDifferent(a.motorList, a.n[1], a.n[2], a.n[3], a.n[4]);
-        },
+        .call =
+            [](B& b, const A& a) {
+              return b.OnWaitDifferent(a.motorList, a.n[1], a.n[2], a.n[3], a.n[4]);
+            },
         .failureTail = msg::kTailOccurred,
     },
     TOLLE_MOTOR_ROW(ClearTachoCounter, "ClearTachoCounter(Motorlist)", kCmOnly),
@@ -334,8 +336,7 @@ constexpr CommandRow kRows[] = {
     },
     TOLLE_ONE_NUMBER_ROW(ClearSensorValue, "ClearSensorValue(Number)", kNoMode, K::SensorNo,
                          msg::kTailOccurred),
-    TOLLE_ONE_NUMBER_ROW(ClearTimer, "ClearTimer(Number)", kNoMode, K::TimerNo,
-                         msg::kTailOccurred),
+    TOLLE_ONE_NUMBER_ROW(ClearTimer, "ClearTimer(Number)", kNoMode, K::TimerNo, msg::kTailOccurred),
     CommandRow{
         .id = C::PlayTone,
         .syntax = "PlayTone(Frequency, Time)",
@@ -546,8 +547,14 @@ constexpr CommandRow kRows[] = {
     },
 
     // Preprocessing directives.
-    CommandRow{.id = C::Define, .syntax = msg::kDefineSyntax, .send = SendKind::Preprocessor, .failureTail = {}},
-    CommandRow{.id = C::Include, .syntax = msg::kIncludeSyntax, .send = SendKind::Preprocessor, .failureTail = {}},
+    CommandRow{.id = C::Define,
+               .syntax = msg::kDefineSyntax,
+               .send = SendKind::Preprocessor,
+               .failureTail = {}},
+    CommandRow{.id = C::Include,
+               .syntax = msg::kIncludeSyntax,
+               .send = SendKind::Preprocessor,
+               .failureTail = {}},
 };
 
 #undef TOLLE_VAR_ROW

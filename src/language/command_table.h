@@ -142,7 +142,7 @@ enum class SendKind : uint8_t {
   MMapTo,         // writes the map
   ShortTermStatistics,
   LongTermStatistics,
-  ExeStart,  // starts the named program
+  ExeStart,      // starts the named program
   Preprocessor,  // #DEFINE and #INCLUDE: RunDefineCommand and RunIncludeCommand
 };
 
@@ -161,7 +161,7 @@ struct CommandRow {
   bool keepFirstChar = false;
   bool spacesInThird = false;
   bool textArgs = false;
-  bool substituteFirstTwo = false;  // define names replaced in the first two text arguments
+  bool substituteFirstTwo = false;   // define names replaced in the first two text arguments
   std::array<ArgCheck, 6> checks{};  // in order, up to the first with kind None
   uint8_t numberMask = 0;            // bit i: gsArgs(i) goes to the brick as a 16-bit number
   bool motorList = false;            // gsArgs(0) goes to the brick as a motor list

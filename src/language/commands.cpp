@@ -239,8 +239,8 @@ bool FailFile(Language& lang, std::string_view line) {
   return lang.Fail({msg::kResultFileError, line});
 }
 
-bool PollValue(Language& lang, const CommandRow& row, const BrickArgs& args,
-               std::string_view line, int16_t& value) {
+bool PollValue(Language& lang, const CommandRow& row, const BrickArgs& args, std::string_view line,
+               int16_t& value) {
   const std::optional<int16_t> answer = lang.brick.Poll(args.n[0], args.n[1]);
   if (!answer) return lang.Fail({line, row.failureTail});
   value = *answer;
@@ -255,15 +255,17 @@ bool UploadInPieces(Language& lang, const CommandRow& row, const BrickArgs& args
   while (remaining > 0) {
     const int32_t piece = std::min(remaining, kDatalogPiece);
     remaining -= piece;
-    if (from > std::numeric_limits<int16_t>::max()) return lang.Fail({line, msg::kNumberOutOfRange});
+    if (from > std::numeric_limits<int16_t>::max())
+      return lang.Fail({line, msg::kNumberOutOfRange});
     const auto answer =
         lang.brick.UploadDatalog(static_cast<int16_t>(from), static_cast<int16_t>(piece));
     if (!answer) return lang.Fail({line, row.failureTail});
-    // Fewer entries than asked for: the datalog ends before the piece does.
+    // Fewer entries than asked for: the datalog ends before the piece does. Entries beyond
+    // those asked for are not taken, so the count always fits giDatalogLast.
     if (answer->size() < static_cast<size_t>(piece)) {
       return lang.Fail({msg::kInvalidDatalogFromNumber, line, msg::kInvalidDatalogFromNumberTail});
     }
-    entries.insert(entries.end(), answer->begin(), answer->end());
+    entries.insert(entries.end(), answer->begin(), answer->begin() + piece);
     from += piece;
   }
   return true;
@@ -306,11 +308,10 @@ bool SendMemMap(Language& lang, const CommandRow& row, std::string_view line, bo
          FailFile(lang, line);
 }
 
-bool SendStatistics(Language& lang, const CommandRow& row, std::string_view line,
-                    bool shortTerm) {
-  const std::optional<RetransmitStats> stats =
-      shortTerm ? lang.brick.GetShortTermRetransStatistics()
-                : lang.brick.GetLongTermRetransmitStatistics();
+bool SendStatistics(Language& lang, const CommandRow& row, std::string_view line, bool shortTerm) {
+  const std::optional<RetransmitStats> stats = shortTerm
+                                                   ? lang.brick.GetShortTermRetransStatistics()
+                                                   : lang.brick.GetLongTermRetransmitStatistics();
   if (!stats) return lang.Fail({line, row.failureTail});
   (shortTerm ? lang.g.gvShortTermStats : lang.g.gvLongTermStats) = *stats;
   lang.g.gbShowShortTerm = shortTerm;
@@ -394,8 +395,7 @@ bool RunCommand(Language& lang, Command command, std::string_view line) {
   if (row.argCount > 0) {
     if (row.textArgs) g.gbTextArgs = true;
     bool keepFirstChar = row.keepFirstChar;
-    if (!SplitArgs(lang, line, row.SplitPos(), row.allowEmpty, keepFirstChar,
-                   row.spacesInThird)) {
+    if (!SplitArgs(lang, line, row.SplitPos(), row.allowEmpty, keepFirstChar, row.spacesInThird)) {
       return false;
     }
     if (row.substituteFirstTwo) {

@@ -9,7 +9,9 @@
 namespace tolle::testing {
 namespace {
 
-Command Nth(int i) { return static_cast<Command>(i); }
+Command Nth(int i) {
+  return static_cast<Command>(i);
+}
 
 TEST(CommandRowsTest, EachTemplateIsRecognisedAsItsOwnCommand) {
   for (int i = 0; i < kCommandCount; ++i) {
@@ -26,8 +28,8 @@ TEST(CommandRowsTest, ArgumentsStartRightAfterTheCommandWord) {
     int pos;
   };
   for (const Row& row : {Row{Command::SetVar, 8}, Row{Command::OrVar, 7}, Row{Command::If, 4},
-                         Row{Command::While, 7}, Row{Command::PollTo, 8},
-                         Row{Command::Define, 9}, Row{Command::Include, 10}}) {
+                         Row{Command::While, 7}, Row{Command::PollTo, 8}, Row{Command::Define, 9},
+                         Row{Command::Include, 10}}) {
     EXPECT_EQ(GetCommandRow(row.command).SplitPos(), row.pos) << SyntaxTemplate(row.command);
   }
 }

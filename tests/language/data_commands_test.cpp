@@ -21,7 +21,9 @@ constexpr std::string_view kDatalogHint =
     "on From and Size.  Please verify and retry.";
 
 using DataCommandTest = CommandTableTest;
-TEST_P(DataCommandTest, Runs) { RunCase(); }
+TEST_P(DataCommandTest, Runs) {
+  RunCase();
+}
 
 INSTANTIATE_TEST_SUITE_P(
     PollTable, DataCommandTest,
@@ -32,31 +34,40 @@ INSTANTIATE_TEST_SUITE_P(
                     Err("Poll(0,5)", " is not a valid command during program download!")},
         CommandCase{"ConstantIsNoSource", "Poll(2,5)", kRcx, Mode::Send, false,
                     Err("There is an invalid source number in the command: ", "Poll(2,5)")},
-        CommandCase{"TachoCounterOnRcx", "Poll(5,0)", kRcx, Mode::Send, false,
-                    Err(kError, "Poll(5,0)",
-                        "   The Tacho Counter is not a valid entity of the RCX!")},
-        CommandCase{"TachoSpeedOnCyberMaster", "Poll(6,1)", kCyberMaster, Mode::Send, true, "",
+        CommandCase{
+            "TachoCounterOnRcx", "Poll(5,0)", kRcx, Mode::Send, false,
+            Err(kError, "Poll(5,0)", "   The Tacho Counter is not a valid entity of the RCX!")},
+        CommandCase{"TachoSpeedOnCyberMaster",
+                    "Poll(6,1)",
+                    kCyberMaster,
+                    Mode::Send,
+                    true,
+                    "",
                     {"Poll(6,1)"}},
         CommandCase{"MotorCurrentOnRcx", "Poll(7,2)", kRcx, Mode::Send, false,
                     Err(kError, "Poll(7,2)", "   Motor Current is not a valid entity of the RCX!")},
-        CommandCase{"ProgramNumberBlankOnRcx", "Poll(8)", kRcx, Mode::Send, true, "",
-                    {"Poll(8,0)"}},
-        CommandCase{"ProgramNumberGivenOnRcx", "Poll(8,1)", kRcx, Mode::Send, false,
-                    Err("Number should be blank when polling Program Number in command: ",
-                        "Poll(8,1)")},
-        CommandCase{"ProgramNumberOnCyberMaster", "Poll(8)", kCyberMaster, Mode::Send, false,
-                    Err(kError, "Poll(8)",
-                        "   Program number is not a valid entity of the CyberMaster!")},
+        CommandCase{
+            "ProgramNumberBlankOnRcx", "Poll(8)", kRcx, Mode::Send, true, "", {"Poll(8,0)"}},
+        CommandCase{
+            "ProgramNumberGivenOnRcx", "Poll(8,1)", kRcx, Mode::Send, false,
+            Err("Number should be blank when polling Program Number in command: ", "Poll(8,1)")},
+        CommandCase{
+            "ProgramNumberOnCyberMaster", "Poll(8)", kCyberMaster, Mode::Send, false,
+            Err(kError, "Poll(8)", "   Program number is not a valid entity of the CyberMaster!")},
         CommandCase{"SensorRawOnCyberMaster", "Poll(12,0)", kCyberMaster, Mode::Send, false,
                     Err(kError, "Poll(12,0)",
                         "   You cannot poll sensor raw or boolean for the CyberMaster!")},
-        CommandCase{"SensorOnCyberMaster", "Poll(11,2)", kCyberMaster, Mode::Send, true, "",
+        CommandCase{"SensorOnCyberMaster",
+                    "Poll(11,2)",
+                    kCyberMaster,
+                    Mode::Send,
+                    true,
+                    "",
                     {"Poll(11,2)"}},
         CommandCase{"WatchOnCyberMaster", "Poll(14,0)", kCyberMaster, Mode::Send, false,
                     Err(kError, "Poll(14,0)", "   You cannot poll watch for the CyberMaster!")},
         CommandCase{"MessageOnCyberMaster", "Poll(15,0)", kCyberMaster, Mode::Send, false,
-                    Err(kError, "Poll(15,0)",
-                        "   You cannot poll PBMessage for the CyberMaster!")},
+                    Err(kError, "Poll(15,0)", "   You cannot poll PBMessage for the CyberMaster!")},
         CommandCase{"MessageOnRcx", "Poll(15,0)", kRcx, Mode::Send, true, "", {"Poll(15,0)"}},
         CommandCase{"AgcOnRcx", "Poll(16,0)", kRcx, Mode::Send, false,
                     Err(kError, "Poll(16,0)", "    You cannot poll AGC for the RCX!")},
@@ -71,24 +82,36 @@ INSTANTIATE_TEST_SUITE_P(
                     Mode::Program, false,
                     Err("UploadDatalog(1,10)", " is not valid for the Cybermaster system!")},
         CommandCase{"UploadRefusedInBody", "UploadDatalog(1,10)", kRcx, Mode::Program, false,
-                    Err("UploadDatalog(1,10)",
-                        " is not a valid command during program download!")},
-        CommandCase{"SetDataLogHasNoRangeButMustFit", "SetDataLog(99999)", kRcx, Mode::Check,
-                    false,
+                    Err("UploadDatalog(1,10)", " is not a valid command during program download!")},
+        CommandCase{"SetDataLogHasNoRangeButMustFit", "SetDataLog(99999)", kRcx, Mode::Check, false,
                     Err("SetDataLog(99999)", " has a number out of range (-32768 to 32767).")},
-        CommandCase{"SetDataLogSent", "SetDataLog(32767)", kRcx, Mode::Console, true, "",
+        CommandCase{"SetDataLogSent",
+                    "SetDataLog(32767)",
+                    kRcx,
+                    Mode::Console,
+                    true,
+                    "",
                     {"SetDataLog(32767)"}},
-        CommandCase{"DatalogNextInBody", "DatalogNext(9,2)", kRcx, Mode::SendBody, true, "",
+        CommandCase{"DatalogNextInBody",
+                    "DatalogNext(9,2)",
+                    kRcx,
+                    Mode::SendBody,
+                    true,
+                    "",
                     {"DatalogNext(9,2)"}},
         CommandCase{"DatalogNextSensorTenInvalid", "DatalogNext(10,0)", kRcx, Mode::Send, false,
-                    Err("There is an invalid source number in the command: ",
-                        "DatalogNext(10,0)")},
-        CommandCase{"DatalogNextOnCyberMaster", "DatalogNext(0,1)", kCyberMaster, Mode::Send,
-                    false, Err("DatalogNext(0,1)", " is not valid for the Cybermaster system!")},
+                    Err("There is an invalid source number in the command: ", "DatalogNext(10,0)")},
+        CommandCase{"DatalogNextOnCyberMaster", "DatalogNext(0,1)", kCyberMaster, Mode::Send, false,
+                    Err("DatalogNext(0,1)", " is not valid for the Cybermaster system!")},
         CommandCase{"NoDownloadRetries", "SetRetransmitRetries(0,0)", kRcx, Mode::Console, false,
                     Err("There is an invalid download retry constant in the command: ",
                         "SetRetransmitRetries(0,0)")},
-        CommandCase{"RetriesSent", "SetRetransmitRetries(0,1)", kRcx, Mode::Console, true, "",
+        CommandCase{"RetriesSent",
+                    "SetRetransmitRetries(0,1)",
+                    kRcx,
+                    Mode::Console,
+                    true,
+                    "",
                     {"SetRetransmitRetries(0,1)"}},
         CommandCase{"MemMapRefusedInBody", "MemMap()", kRcx, Mode::Program, false,
                     Err("MemMap()", " is not a valid command during program download!")}),
@@ -130,9 +153,9 @@ TEST_F(DataSendTest, PollShowsTheValue) {
 TEST_F(DataSendTest, UploadReadsInPiecesOfFiftyAndShowsTheEntries) {
   FillDatalog(130);
   EXPECT_TRUE(Run("UploadDatalog(1,120)"));
-  EXPECT_EQ(UploadCalls(), (std::vector<std::string>{"UploadDatalog(0,1)", "UploadDatalog(1,50)",
-                                                     "UploadDatalog(51,50)",
-                                                     "UploadDatalog(101,20)"}));
+  EXPECT_EQ(UploadCalls(),
+            (std::vector<std::string>{"UploadDatalog(0,1)", "UploadDatalog(1,50)",
+                                      "UploadDatalog(51,50)", "UploadDatalog(101,20)"}));
   ASSERT_EQ(screen.datalog.size(), 120u);
   EXPECT_EQ(screen.datalog.front(), (DatalogEntry{1, 1, 10}));
   EXPECT_EQ(screen.datalog.back(), (DatalogEntry{1, 120, 1200}));
@@ -143,8 +166,7 @@ TEST_F(DataSendTest, UploadReadsInPiecesOfFiftyAndShowsTheEntries) {
 TEST_F(DataSendTest, UploadOfExactlyFiftyIsOnePiece) {
   FillDatalog(50);
   EXPECT_TRUE(Run("UploadDatalog(1,50)"));
-  EXPECT_EQ(UploadCalls(),
-            (std::vector<std::string>{"UploadDatalog(0,1)", "UploadDatalog(1,50)"}));
+  EXPECT_EQ(UploadCalls(), (std::vector<std::string>{"UploadDatalog(0,1)", "UploadDatalog(1,50)"}));
 }
 
 TEST_F(DataSendTest, UploadFailuresUseTheHintOrTheFromMessage) {
@@ -199,8 +221,7 @@ TEST_F(DataSendTest, StatisticsAreKeptPerKindAndShown) {
   EXPECT_FALSE(g.gbShowShortTerm);
   EXPECT_EQ(g.gvLongTermStats[1][11], 7);
   EXPECT_EQ(g.gvShortTermStats[0][0], 5);
-  EXPECT_EQ(screen.shown,
-            (std::vector<std::string>{"frmTransStatistics", "frmTransStatistics"}));
+  EXPECT_EQ(screen.shown, (std::vector<std::string>{"frmTransStatistics", "frmTransStatistics"}));
   // No answer at all is a failure, not a window of old numbers.
   brick.failNext = true;
   EXPECT_FALSE(Run("GetLongTermRetransmitStatistics()"));
@@ -271,8 +292,8 @@ TEST(StartProcessTest, FailsForAFileThatCannotRun) {
   TempFolder folder;
   const std::string text = folder.File("notes.txt");
   std::ofstream(text) << "not a program\n";
-  std::filesystem::permissions(text, std::filesystem::perms::owner_read |
-                                         std::filesystem::perms::owner_write);
+  std::filesystem::permissions(
+      text, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   std::string error;
   EXPECT_FALSE(StartProcess(text, &error));
   EXPECT_FALSE(error.empty());

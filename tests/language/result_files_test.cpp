@@ -17,8 +17,8 @@ TEST(ResultNumberTest, BlankOrMinusThenDigitsThenBlank) {
     int16_t value;
     const char* text;
   };
-  for (const Row& row : {Row{12, " 12 "}, Row{-7, "-7 "}, Row{0, " 0 "},
-                         Row{-32768, "-32768 "}, Row{32767, " 32767 "}}) {
+  for (const Row& row : {Row{12, " 12 "}, Row{-7, "-7 "}, Row{0, " 0 "}, Row{-32768, "-32768 "},
+                         Row{32767, " 32767 "}}) {
     std::string out;
     AppendResultNumber(out, row.value);
     EXPECT_EQ(out, row.text) << row.value;
@@ -107,8 +107,7 @@ TEST_F(ResultFileTest, PollToProgramNumberMessages) {
   Use(kRcx, Mode::Console);
   const std::string agc = "PollTo(16,0," + file + ",NEW)";
   EXPECT_FALSE(Run(agc));
-  EXPECT_EQ(g.gsErrorText,
-            Err("Error in command: ", agc, "   You cannot poll AGC for the RCX!"));
+  EXPECT_EQ(g.gsErrorText, Err("Error in command: ", agc, "   You cannot poll AGC for the RCX!"));
 }
 
 TEST_F(ResultFileTest, PollToReplacesDefinesInSourceAndNumberOnly) {
@@ -152,8 +151,7 @@ TEST_F(ResultFileTest, MMapToWritesNothingWhenTheMapFails) {
   brick.memMap = {0, 10};
   const std::string line = "MMapTo(" + file + ",APPENDLINE)";
   EXPECT_FALSE(Run(line));
-  EXPECT_EQ(g.gsErrorText,
-            Err(line, " could not be downloaded.  An error has occurred!"));
+  EXPECT_EQ(g.gsErrorText, Err(line, " could not be downloaded.  An error has occurred!"));
   EXPECT_EQ(TempFolder::Read(file), "");  // only the file-name check's empty file
 }
 

@@ -69,8 +69,8 @@ struct CommandCase {
   int16_t brickType = kRcx;
   Mode mode = Mode::Send;
   bool ok = true;
-  std::string error;                // the whole error text of the line ("" when it passes)
-  std::vector<std::string> calls;   // the brick calls, in order
+  std::string error;               // the whole error text of the line ("" when it passes)
+  std::vector<std::string> calls;  // the brick calls, in order
 };
 
 inline std::ostream& operator<<(std::ostream& out, const CommandCase& c) {
@@ -81,8 +81,7 @@ inline std::string CaseName(const ::testing::TestParamInfo<CommandCase>& info) {
   return info.param.name;
 }
 
-class CommandTableTest : public CommandFixture,
-                         public ::testing::WithParamInterface<CommandCase> {
+class CommandTableTest : public CommandFixture, public ::testing::WithParamInterface<CommandCase> {
  protected:
   void RunCase() {
     const CommandCase& c = GetParam();
