@@ -95,6 +95,15 @@ void BrickState::SetMotorPower(int motor, int power) {
   motors[static_cast<size_t>(motor)].power = static_cast<uint8_t>(power);
 }
 
+void BrickState::Log(SoundEvent event) {
+  if (sounds.size() >= kMaxSounds) {
+    const auto half = static_cast<ptrdiff_t>(kMaxSounds / 2);
+    sounds.erase(sounds.begin(), sounds.begin() + half);
+    soundsDropped += static_cast<uint64_t>(half);
+  }
+  sounds.push_back(event);
+}
+
 uint16_t BrickState::NextRandom() {
   // xorshift32: cheap, deterministic for a given seed, good enough for a toy's dice.
   random_ ^= random_ << 13;

@@ -97,7 +97,10 @@ struct BrickState {
   void SetMotorPower(int motor, int power);
   uint16_t NextRandom();
 
-  void Log(SoundEvent event) { sounds.push_back(event); }
+  // Keeps the sound log bounded: a program that beeps in a tight loop for hours must not eat
+  // the station's memory, so past kMaxSounds the older half of the log is dropped.
+  static constexpr size_t kMaxSounds = 4096;
+  void Log(SoundEvent event);
 
   BrickKind kind;
   int64_t nowMicros = 0;
@@ -119,8 +122,11 @@ struct BrickState {
   std::array<bool, kOutputs> stalled{};
   int currentSlot = 0;
   std::vector<SoundEvent> sounds;
-  // Message frames a program broadcast (SendPBMessage), to be sent on the wire.
+  // Message frames a program broadcast (SendPBMessage), to be sent on the wire; what does
+  // not fit in kMaxBroadcastBytes before it is sent is lost, like unheard infrared.
+  static constexpr size_t kMaxBroadcastBytes = 16 * 1024;
   std::vector<uint8_t> broadcasts;
+  uint64_t soundsDropped = 0;
   Datalog datalog;
   ProgramStore programs;
 

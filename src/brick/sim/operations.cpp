@@ -152,6 +152,7 @@ uint8_t DatalogNext(BrickState& state, uint8_t source, uint8_t number) {
 }
 
 void BroadcastMessage(BrickState& state, uint8_t value) {
+  if (state.broadcasts.size() >= BrickState::kMaxBroadcastBytes) return;
   const uint8_t payload[] = {op::kMessage, value};
   protocol::AppendFrame(state.broadcasts, state.kind, payload);
 }

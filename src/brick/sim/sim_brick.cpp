@@ -116,7 +116,9 @@ void SimBrick::Send(const std::vector<uint8_t>& frame) {
 
 void SimBrick::FlushBroadcasts() {
   if (state_.broadcasts.empty()) return;
-  Send(state_.broadcasts);
+  // Like infrared that nobody takes off the air, broadcasts beyond what the line can hold
+  // are lost instead of piling up.
+  if (output_.size() < kMaxPendingOutput) Send(state_.broadcasts);
   state_.broadcasts.clear();
 }
 

@@ -39,6 +39,8 @@ struct SimOptions {
 inline constexpr int64_t kMicrosPerWireByte = 11 * 1'000'000 / 2400;  // ≈ 4.58 ms
 // Pause of the brick between the end of a request and the start of its reply.
 inline constexpr int64_t kReplyDelayMicros = 10'000;
+// Output bytes the brick holds before it drops further message broadcasts.
+inline constexpr size_t kMaxPendingOutput = 16 * 1024;
 
 // The answer to an accepted unlock: the RCX ROM's text, which the simulated CyberMaster
 // gives as well.

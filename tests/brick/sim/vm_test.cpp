@@ -416,3 +416,22 @@ TEST(CyberMasterVmTest, MotorCurrentAndAgc) {
 
 }  // namespace
 }  // namespace tolle::sim
+
+namespace tolle::sim {
+namespace {
+
+TEST(VmLimitsTest, SoundLogStaysBounded) {
+  SimBrick brick = RunTask("23 b8 01 01  27 85", 10'000);  // a tone per loop, no wait
+  EXPECT_LE(brick.State().sounds.size(), BrickState::kMaxSounds);
+  EXPECT_GT(brick.State().soundsDropped, 0u);
+  EXPECT_EQ(brick.State().sounds.back().frequency, 440);
+}
+
+TEST(VmLimitsTest, UnreadBroadcastsDoNotPileUp) {
+  SimBrick brick = RunTask("b2 02 07  27 84", 60'000);
+  EXPECT_TRUE(brick.Tasks().Running(0));
+  EXPECT_LE(brick.TakeOutput().size(), kMaxPendingOutput + 64);
+}
+
+}  // namespace
+}  // namespace tolle::sim
