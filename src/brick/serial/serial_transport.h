@@ -5,7 +5,8 @@
 // brick's reply; Write reads the echo back and checks it byte for byte (a tower that is
 // missing, asleep or unplugged shows up here). The tower switches itself off a few seconds
 // after it last sent: a keep-alive byte goes out when 4 s have passed without one. Every wait
-// has a time-out; there is no event loop and no thread.
+// has a time-out; there is no event loop and no thread. The program needs a QCoreApplication
+// (QSerialPort watches its device through it).
 #pragma once
 
 #include <QSerialPort>
