@@ -143,6 +143,33 @@ TEST_P(Exchange, ReplyMatchesTheTableAndDecodes) {
 INSTANTIATE_TEST_SUITE_P(Captured, Exchange, ::testing::ValuesIn(kExchanges),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Exchange, MemMapRequestAndItsLongReply) {
+  Encoder rcx(kRcx);
+  std::vector<uint8_t> request = rcx.MemMap().ToVector();
+  EXPECT_EQ(ToHex(EncodeFrame(kRcx, request)), "55 ff 00 20 df 20 df");
+  ASSERT_EQ(ReplyLength(request, kRcx), 188);
+  EXPECT_EQ(ReplyLength(request, kCm), 20);
+  std::vector<uint8_t> words(188);
+  for (size_t i = 0; i < words.size(); ++i) words[i] = static_cast<uint8_t>(0xCE + i);
+  std::vector<uint8_t> reply = EncodeReply(kRcx, 0x20, words);
+  EXPECT_EQ(reply.size(), 3 + 2 * (1 + 188 + 1));
+  EXPECT_EQ(ToHex(std::span(reply).first(5)), "55 ff 00 df 20");
+  DecodedFrame decoded = DecodeReply(reply, kRcx, 0x20, 188);
+  ASSERT_TRUE(decoded.ok());
+  EXPECT_EQ(std::vector<uint8_t>(decoded.payload.begin() + 1, decoded.payload.end()), words);
+}
+
+TEST(Exchange, CyberMasterUnlockCarriesItsText) {
+  std::vector<uint8_t> unlock = Encoder(kCm).UnlockFirmware();
+  std::vector<uint8_t> frame = EncodeFrame(kCm, unlock);
+  std::string expected = "fe 00 00 ff a5 5a";
+  for (char c : std::string_view("Do you byte, when I knock?")) {
+    uint8_t b = static_cast<uint8_t>(c);
+    expected += " " + ToHex(std::vector<uint8_t>{b, static_cast<uint8_t>(~b)});
+  }
+  EXPECT_EQ(ToHex(frame), expected + " 85 7a");
+}
+
 TEST(CommandToggle, RepeatedCommandsAlternateTheBit) {
   CommandToggle toggle;
   EXPECT_EQ(toggle.Next(0x12), 0x12);
