@@ -40,9 +40,9 @@ class SimProcess {
 
   const std::string& Device() const { return device_; }
 
-  // Sends SIGTERM and collects the rest of the output; the exit status through `status`.
-  std::string Stop(int& status) {
-    kill(pid_, SIGTERM);
+  // Sends `signal` and collects the rest of the output; the exit status through `status`.
+  std::string Stop(int& status, int signal = SIGTERM) {
+    kill(pid_, signal);
     std::string rest;
     char buffer[4096];
     size_t n;
@@ -79,6 +79,14 @@ std::vector<uint8_t> ReadFor(int fd, size_t want, int timeoutMs) {
   return got;
 }
 
+TEST(PtyTest, EndsCleanlyOnSigint) {
+  SimProcess sim("");
+  ASSERT_FALSE(sim.Device().empty());
+  int status = 0;
+  sim.Stop(status, SIGINT);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 TEST(PtyTest, AnswersOnTheDeviceWithEchoAndEndsCleanlyOnSigterm) {
   SimProcess sim("--echo");
   ASSERT_FALSE(sim.Device().empty());
@@ -99,10 +107,17 @@ TEST(PtyTest, AnswersOnTheDeviceWithEchoAndEndsCleanlyOnSigterm) {
   EXPECT_NE(dump.find("firmware = running"), std::string::npos);
 }
 
-TEST(PtyTest, NqcDownloadsAndRunsAProgram) {
+struct NqcTarget {
+  const char* name;
+  const char* nqcTarget;
+  const char* flags;
+};
+
+class NqcPtyTest : public ::testing::TestWithParam<NqcTarget> {};
+
+TEST_P(NqcPtyTest, NqcDownloadsAndRunsAProgram) {
   if (std::system("command -v nqc > /dev/null 2>&1") != 0) GTEST_SKIP() << "nqc is not installed";
-  const std::string dir = ::testing::TempDir();
-  const std::string source = dir + "/sim_pty_prog.nqc";
+  const std::string source = ::testing::TempDir() + "/sim_pty_prog_" + GetParam().name + ".nqc";
   std::ofstream(source) << "int a, b, c;\n"
                            "task main()\n"
                            "{\n"
@@ -112,10 +127,10 @@ TEST(PtyTest, NqcDownloadsAndRunsAProgram) {
                            "  repeat (4) { b += 1; }\n"
                            "  On(OUT_A);\n"
                            "}\n";
-  SimProcess sim("--echo");
+  SimProcess sim(GetParam().flags);
   ASSERT_FALSE(sim.Device().empty());
-  const std::string command =
-      "nqc -TRCX -S" + sim.Device() + " -d " + source + " -run > /dev/null 2>&1";
+  const std::string command = std::string("nqc -T") + GetParam().nqcTarget + " -S" +
+                              sim.Device() + " -d " + source + " -run > /dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
   usleep(300'000);
   int status = 0;
@@ -125,6 +140,14 @@ TEST(PtyTest, NqcDownloadsAndRunsAProgram) {
   EXPECT_NE(dump.find("var 2 = -7\n"), std::string::npos) << dump;
   EXPECT_NE(dump.find("motor A: on forward power 7"), std::string::npos) << dump;
 }
+
+const NqcTarget kNqcTargets[] = {
+    {"Rcx", "RCX", "--echo"},
+    {"CyberMaster", "CM", "--cm --echo"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pty, NqcPtyTest, ::testing::ValuesIn(kNqcTargets),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tolle::sim
