@@ -9,10 +9,14 @@ constexpr uint32_t kJumpSize[] = {2, 3};  // near 27, far 72; also 37 / 92
 
 bool StationRelation(int relOp, int a, int b) {
   switch (relOp) {
-    case 0: return a > b;
-    case 1: return a < b;
-    case 2: return a == b;
-    default: return a != b;
+    case 0:
+      return a > b;
+    case 1:
+      return a < b;
+    case 2:
+      return a == b;
+    default:
+      return a != b;
   }
 }
 
@@ -75,9 +79,10 @@ std::string Assembler::AddBranch(BranchKind kind, int label, const std::array<ui
   return {};
 }
 
-std::string Assembler::AddSkipTest(int16_t source1, int16_t number1, int16_t relOp,
-                                   int16_t source2, int16_t number2, int label) {
-  if (relOp < 0 || relOp > 3) return "relational operator " + std::to_string(relOp) + " is outside 0..3";
+std::string Assembler::AddSkipTest(int16_t source1, int16_t number1, int16_t relOp, int16_t source2,
+                                   int16_t number2, int label) {
+  if (relOp < 0 || relOp > 3)
+    return "relational operator " + std::to_string(relOp) + " is outside 0..3";
   if (source1 == source::kConstant && source2 == source::kConstant) {
     if (StationRelation(relOp, number1, number2)) return {};
     return AddBranch(BranchKind::kJump, label);
@@ -206,9 +211,15 @@ Assembler::Result Assembler::Finish() const {
   if (!blocks_.empty()) {
     switch (blocks_.back().kind) {
       case BlockKind::kIf:
-      case BlockKind::kElse: result.error = "If without EndIf"; break;
-      case BlockKind::kWhile: result.error = "While without EndWhile"; break;
-      case BlockKind::kLoop: result.error = "Loop without EndLoop"; break;
+      case BlockKind::kElse:
+        result.error = "If without EndIf";
+        break;
+      case BlockKind::kWhile:
+        result.error = "While without EndWhile";
+        break;
+      case BlockKind::kLoop:
+        result.error = "Loop without EndLoop";
+        break;
     }
     return result;
   }
@@ -234,7 +245,7 @@ Assembler::Result Assembler::Finish() const {
       int32_t from = static_cast<int32_t>(addr[i]) + (p.kind == BranchKind::kTest ? 6 : 1);
       int32_t offset = target(p) - from;
       bool fits = p.kind == BranchKind::kJump ? offset >= -127 && offset <= 127
-                                               : offset >= 0 && offset <= 255;
+                                              : offset >= 0 && offset <= 255;
       if (!fits) {
         far[i] = 1;
         changed = true;
@@ -251,8 +262,7 @@ Assembler::Result Assembler::Finish() const {
   for (size_t i = 0; i < n; ++i) {
     const Piece& p = pieces_[i];
     if (!p.branch) {
-      out.insert(out.end(), code_.begin() + p.codeStart,
-                 code_.begin() + p.codeStart + p.codeSize);
+      out.insert(out.end(), code_.begin() + p.codeStart, code_.begin() + p.codeStart + p.codeSize);
       continue;
     }
     int32_t from = static_cast<int32_t>(addr[i]) + (p.kind == BranchKind::kTest ? 6 : 1);
@@ -289,40 +299,90 @@ Assembler::Result Assembler::Finish() const {
 }
 
 // Straight-line operations: encode and append.
-std::string Assembler::SetVar(int16_t v, int16_t s, int16_t n) { return Add(encoder_.SetVar(v, s, n)); }
-std::string Assembler::SumVar(int16_t v, int16_t s, int16_t n) { return Add(encoder_.SumVar(v, s, n)); }
-std::string Assembler::SubVar(int16_t v, int16_t s, int16_t n) { return Add(encoder_.SubVar(v, s, n)); }
-std::string Assembler::MulVar(int16_t v, int16_t s, int16_t n) { return Add(encoder_.MulVar(v, s, n)); }
-std::string Assembler::DivVar(int16_t v, int16_t s, int16_t n) { return Add(encoder_.DivVar(v, s, n)); }
-std::string Assembler::SgnVar(int16_t v, int16_t s, int16_t n) { return Add(encoder_.SgnVar(v, s, n)); }
-std::string Assembler::AbsVar(int16_t v, int16_t s, int16_t n) { return Add(encoder_.AbsVar(v, s, n)); }
-std::string Assembler::AndVar(int16_t v, int16_t s, int16_t n) { return Add(encoder_.AndVar(v, s, n)); }
-std::string Assembler::OrVar(int16_t v, int16_t s, int16_t n) { return Add(encoder_.OrVar(v, s, n)); }
+std::string Assembler::SetVar(int16_t v, int16_t s, int16_t n) {
+  return Add(encoder_.SetVar(v, s, n));
+}
+std::string Assembler::SumVar(int16_t v, int16_t s, int16_t n) {
+  return Add(encoder_.SumVar(v, s, n));
+}
+std::string Assembler::SubVar(int16_t v, int16_t s, int16_t n) {
+  return Add(encoder_.SubVar(v, s, n));
+}
+std::string Assembler::MulVar(int16_t v, int16_t s, int16_t n) {
+  return Add(encoder_.MulVar(v, s, n));
+}
+std::string Assembler::DivVar(int16_t v, int16_t s, int16_t n) {
+  return Add(encoder_.DivVar(v, s, n));
+}
+std::string Assembler::SgnVar(int16_t v, int16_t s, int16_t n) {
+  return Add(encoder_.SgnVar(v, s, n));
+}
+std::string Assembler::AbsVar(int16_t v, int16_t s, int16_t n) {
+  return Add(encoder_.AbsVar(v, s, n));
+}
+std::string Assembler::AndVar(int16_t v, int16_t s, int16_t n) {
+  return Add(encoder_.AndVar(v, s, n));
+}
+std::string Assembler::OrVar(int16_t v, int16_t s, int16_t n) {
+  return Add(encoder_.OrVar(v, s, n));
+}
 
 std::string Assembler::GoSub(int16_t sub) {
   // On the brick a subroutine that calls another one stops all tasks when it returns.
   if (kind_ == BodyKind::kSub) return "a subroutine cannot call a subroutine";
   return Add(encoder_.GoSub(sub));
 }
-std::string Assembler::Wait(int16_t src, int16_t number) { return Add(encoder_.Wait(src, number)); }
-std::string Assembler::SelectPrgm(int16_t slot) { return Add(encoder_.SelectPrgm(slot)); }
-std::string Assembler::StartTask(int16_t task) { return Add(encoder_.StartTask(task)); }
-std::string Assembler::StopTask(int16_t task) { return Add(encoder_.StopTask(task)); }
-std::string Assembler::StopAllTasks() { return Add(encoder_.StopAllTasks()); }
-std::string Assembler::DeleteTask(int16_t task) { return Add(encoder_.DeleteTask(task)); }
-std::string Assembler::DeleteAllTasks() { return Add(encoder_.DeleteAllTasks()); }
-std::string Assembler::DeleteSub(int16_t sub) { return Add(encoder_.DeleteSub(sub)); }
-std::string Assembler::DeleteAllSubs() { return Add(encoder_.DeleteAllSubs()); }
-std::string Assembler::On(std::string_view list) { return Add(encoder_.On(list)); }
-std::string Assembler::Off(std::string_view list) { return Add(encoder_.Off(list)); }
-std::string Assembler::Float(std::string_view list) { return Add(encoder_.Float(list)); }
-std::string Assembler::SetFwd(std::string_view list) { return Add(encoder_.SetFwd(list)); }
-std::string Assembler::SetRwd(std::string_view list) { return Add(encoder_.SetRwd(list)); }
-std::string Assembler::AlterDir(std::string_view list) { return Add(encoder_.AlterDir(list)); }
+std::string Assembler::Wait(int16_t src, int16_t number) {
+  return Add(encoder_.Wait(src, number));
+}
+std::string Assembler::SelectPrgm(int16_t slot) {
+  return Add(encoder_.SelectPrgm(slot));
+}
+std::string Assembler::StartTask(int16_t task) {
+  return Add(encoder_.StartTask(task));
+}
+std::string Assembler::StopTask(int16_t task) {
+  return Add(encoder_.StopTask(task));
+}
+std::string Assembler::StopAllTasks() {
+  return Add(encoder_.StopAllTasks());
+}
+std::string Assembler::DeleteTask(int16_t task) {
+  return Add(encoder_.DeleteTask(task));
+}
+std::string Assembler::DeleteAllTasks() {
+  return Add(encoder_.DeleteAllTasks());
+}
+std::string Assembler::DeleteSub(int16_t sub) {
+  return Add(encoder_.DeleteSub(sub));
+}
+std::string Assembler::DeleteAllSubs() {
+  return Add(encoder_.DeleteAllSubs());
+}
+std::string Assembler::On(std::string_view list) {
+  return Add(encoder_.On(list));
+}
+std::string Assembler::Off(std::string_view list) {
+  return Add(encoder_.Off(list));
+}
+std::string Assembler::Float(std::string_view list) {
+  return Add(encoder_.Float(list));
+}
+std::string Assembler::SetFwd(std::string_view list) {
+  return Add(encoder_.SetFwd(list));
+}
+std::string Assembler::SetRwd(std::string_view list) {
+  return Add(encoder_.SetRwd(list));
+}
+std::string Assembler::AlterDir(std::string_view list) {
+  return Add(encoder_.AlterDir(list));
+}
 std::string Assembler::SetPower(std::string_view list, int16_t src, int16_t number) {
   return Add(encoder_.SetPower(list, src, number));
 }
-std::string Assembler::Drive(int16_t n0, int16_t n1) { return Add(encoder_.Drive(n0, n1)); }
+std::string Assembler::Drive(int16_t n0, int16_t n1) {
+  return Add(encoder_.Drive(n0, n1));
+}
 std::string Assembler::OnWait(std::string_view list, int16_t number, int16_t time) {
   return Add(encoder_.OnWait(list, number, time));
 }
@@ -339,22 +399,42 @@ std::string Assembler::SetSensorType(int16_t sensor, int16_t type) {
 std::string Assembler::SetSensorMode(int16_t sensor, int16_t mode, int16_t slope) {
   return Add(encoder_.SetSensorMode(sensor, mode, slope));
 }
-std::string Assembler::ClearSensorValue(int16_t s) { return Add(encoder_.ClearSensorValue(s)); }
-std::string Assembler::ClearTimer(int16_t t) { return Add(encoder_.ClearTimer(t)); }
-std::string Assembler::PlayTone(int16_t f, int16_t t) { return Add(encoder_.PlayTone(f, t)); }
-std::string Assembler::PlaySystemSound(int16_t s) { return Add(encoder_.PlaySystemSound(s)); }
+std::string Assembler::ClearSensorValue(int16_t s) {
+  return Add(encoder_.ClearSensorValue(s));
+}
+std::string Assembler::ClearTimer(int16_t t) {
+  return Add(encoder_.ClearTimer(t));
+}
+std::string Assembler::PlayTone(int16_t f, int16_t t) {
+  return Add(encoder_.PlayTone(f, t));
+}
+std::string Assembler::PlaySystemSound(int16_t s) {
+  return Add(encoder_.PlaySystemSound(s));
+}
 std::string Assembler::SendPBMessage(int16_t src, int16_t number) {
   return Add(encoder_.SendPBMessage(src, number));
 }
-std::string Assembler::ClearPBMessage() { return Add(encoder_.ClearPBMessage()); }
+std::string Assembler::ClearPBMessage() {
+  return Add(encoder_.ClearPBMessage());
+}
 std::string Assembler::SelectDisplay(int16_t src, int16_t number) {
   return Add(encoder_.SelectDisplay(src, number));
 }
-std::string Assembler::SetWatch(int16_t h, int16_t m) { return Add(encoder_.SetWatch(h, m)); }
-std::string Assembler::PBTxPower(int16_t n) { return Add(encoder_.PBTxPower(n)); }
-std::string Assembler::PBTurnOff() { return Add(encoder_.PBTurnOff()); }
-std::string Assembler::SetPowerDownTime(int16_t m) { return Add(encoder_.SetPowerDownTime(m)); }
-std::string Assembler::SetDataLog(int16_t size) { return Add(encoder_.SetDataLog(size)); }
+std::string Assembler::SetWatch(int16_t h, int16_t m) {
+  return Add(encoder_.SetWatch(h, m));
+}
+std::string Assembler::PBTxPower(int16_t n) {
+  return Add(encoder_.PBTxPower(n));
+}
+std::string Assembler::PBTurnOff() {
+  return Add(encoder_.PBTurnOff());
+}
+std::string Assembler::SetPowerDownTime(int16_t m) {
+  return Add(encoder_.SetPowerDownTime(m));
+}
+std::string Assembler::SetDataLog(int16_t size) {
+  return Add(encoder_.SetDataLog(size));
+}
 std::string Assembler::DatalogNext(int16_t src, int16_t number) {
   return Add(encoder_.DatalogNext(src, number));
 }

@@ -113,8 +113,7 @@ class Assembler {
   std::string DatalogNext(int16_t src, int16_t number);
 
   // Structure.
-  std::string If(int16_t source1, int16_t number1, int16_t relOp, int16_t source2,
-                 int16_t number2);
+  std::string If(int16_t source1, int16_t number1, int16_t relOp, int16_t source2, int16_t number2);
   std::string Else();
   std::string EndIf();
   std::string While(int16_t source1, int16_t number1, int16_t relOp, int16_t source2,
@@ -159,11 +158,11 @@ class Assembler {
   size_t maxBodyBytes_;
   BodyKind kind_ = BodyKind::kTask;
   int16_t number_ = 0;
-  std::vector<uint8_t> code_;        // straight-line bytes of all plain pieces
+  std::vector<uint8_t> code_;  // straight-line bytes of all plain pieces
   std::vector<Piece> pieces_;
   std::vector<uint32_t> labelPiece_;  // label -> index of the piece it stands before
   std::vector<Block> blocks_;
-  size_t minSize_ = 0;     // body size with every branch in its short form
+  size_t minSize_ = 0;      // body size with every branch in its short form
   bool openLabel_ = false;  // a label stands at the current end of the body
   bool alwaysLong_ = false;
 };

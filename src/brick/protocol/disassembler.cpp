@@ -6,9 +6,9 @@ namespace tolle::protocol {
 namespace {
 
 constexpr std::string_view kSourceNames[] = {
-    "var",      "timer",    "const",   "motor",   "random", "tacho",   "tachospeed", "current",
-    "program",  "sensor",   "senstype", "sensmode", "sensraw", "sensbool", "watch",    "message",
-    "agc"};
+    "var",        "timer",    "const",   "motor",   "random",   "tacho",
+    "tachospeed", "current",  "program", "sensor",  "senstype", "sensmode",
+    "sensraw",    "sensbool", "watch",   "message", "agc"};
 
 // The brick's test relations (branch when it holds), by code.
 constexpr std::string_view kRelations[] = {"<=", ">=", "<>", "=="};
@@ -54,15 +54,18 @@ std::string Speed(uint8_t nibble) {
 std::string Operands(const Opcode& row, std::span<const uint8_t> p, size_t pc) {
   using std::to_string;
   switch (row.layout) {
-    case Layout::kNone: return {};
-    case Layout::kByte: return to_string(p[0]);
+    case Layout::kNone:
+      return {};
+    case Layout::kByte:
+      return to_string(p[0]);
     case Layout::kTwoBytes:
       if (row.code == op::kSensorMode) {
         return Cat(to_string(p[0]), ", mode ", to_string(p[1] >> 5), " slope ",
                    to_string(p[1] & 0x1F));
       }
       return Cat(to_string(p[0]), ", ", to_string(p[1]));
-    case Layout::kWord: return to_string(Le16(p, 0));
+    case Layout::kWord:
+      return to_string(Le16(p, 0));
     case Layout::kMotorState: {
       std::string_view state = (p[0] & 0x80) ? "on" : (p[0] & 0x40) ? "off" : "float";
       return Cat(state, " ", Motors(p[0] & 7));
@@ -71,13 +74,18 @@ std::string Operands(const Opcode& row, std::span<const uint8_t> p, size_t pc) {
       std::string_view dir = (p[0] & 0x80) ? "fwd" : (p[0] & 0x40) ? "flip" : "rev";
       return Cat(dir, " ", Motors(p[0] & 7));
     }
-    case Layout::kMotorMask: return Motors(p[0] & 7);
-    case Layout::kSourceByte: return SourceText(p[0], p[1]);
-    case Layout::kMaskSourceByte: return Cat(Motors(p[0] & 7), ", ", SourceText(p[1], p[2]));
-    case Layout::kSourceWord: return SourceText(p[0], Le16(p, 1));
+    case Layout::kMotorMask:
+      return Motors(p[0] & 7);
+    case Layout::kSourceByte:
+      return SourceText(p[0], p[1]);
+    case Layout::kMaskSourceByte:
+      return Cat(Motors(p[0] & 7), ", ", SourceText(p[1], p[2]));
+    case Layout::kSourceWord:
+      return SourceText(p[0], Le16(p, 1));
     case Layout::kVarSourceWord:
       return Cat("var ", to_string(p[0]), ", ", SourceText(p[1], Le16(p, 2)));
-    case Layout::kTone: return Cat(to_string(p[0] | (p[1] << 8)), " Hz, ", to_string(p[2]));
+    case Layout::kTone:
+      return Cat(to_string(p[0] | (p[1] << 8)), " Hz, ", to_string(p[2]));
     case Layout::kKey:
     case Layout::kUnlockText: {
       std::string text;
@@ -102,7 +110,8 @@ std::string Operands(const Opcode& row, std::span<const uint8_t> p, size_t pc) {
       long offset = row.layout == Layout::kLoopExitNear ? p[0] : (p[0] | (p[1] << 8));
       return Cat("-> ", Address(static_cast<long>(pc) + 1 + offset));
     }
-    case Layout::kDrive: return Cat(Speed(p[0] & 0xF), " ", Speed(p[0] >> 4));
+    case Layout::kDrive:
+      return Cat(Speed(p[0] & 0xF), " ", Speed(p[0] >> 4));
     case Layout::kOnWait:
       return Cat(Motors(p[0] >> 4), " ", Speed(p[0] & 0xF), ", ", to_string(p[1]));
     case Layout::kOnWaitDifferent:

@@ -5,8 +5,8 @@
 // 3 for S2/S8, 4 for S3/S7), the data and a checksum byte, the one's complement of the low
 // byte of the sum of count, address and data. S1/S2/S3 carry data, S7/S8/S9 the entry point,
 // S0 a header and S5 a record count. The brick's firmware lives at 0x8000..0xFFFF, so image
-// byte i belongs to address 0x8000 + i and an image holds at most 32 KB. A header "?LIB_VERSION_L00"
-// marks an image whose trailing zero bytes need not be sent.
+// byte i belongs to address 0x8000 + i and an image holds at most 32 KB. A header
+// "?LIB_VERSION_L00" marks an image whose trailing zero bytes need not be sent.
 #pragma once
 
 #include <cstdint>

@@ -6,7 +6,9 @@ namespace {
 constexpr uint8_t kRcxHeader[] = {0x55, 0xFF, 0x00};
 constexpr uint8_t kCyberMasterHeader[] = {0xFE, 0x00, 0x00, 0xFF};
 
-uint8_t Complement(uint8_t b) { return static_cast<uint8_t>(~b); }
+uint8_t Complement(uint8_t b) {
+  return static_cast<uint8_t>(~b);
+}
 
 bool SameCommand(uint8_t a, uint8_t b) {
   return (a & ~kToggleBit & 0xFF) == (b & ~kToggleBit & 0xFF);
@@ -66,12 +68,18 @@ uint8_t CommandToggle::Next(uint8_t opcode) {
 
 std::string_view FrameErrorText(FrameError error) {
   switch (error) {
-    case FrameError::kNone: return "ok";
-    case FrameError::kBadComplement: return "bad complement";
-    case FrameError::kBadChecksum: return "bad checksum";
-    case FrameError::kUnknownOpcode: return "unknown opcode";
-    case FrameError::kTooLong: return "transfer block too long";
-    case FrameError::kTruncated: return "truncated frame";
+    case FrameError::kNone:
+      return "ok";
+    case FrameError::kBadComplement:
+      return "bad complement";
+    case FrameError::kBadChecksum:
+      return "bad checksum";
+    case FrameError::kUnknownOpcode:
+      return "unknown opcode";
+    case FrameError::kTooLong:
+      return "transfer block too long";
+    case FrameError::kTruncated:
+      return "truncated frame";
   }
   return "?";
 }
@@ -125,7 +133,8 @@ void FrameDecoder::Push(uint8_t byte, std::vector<DecodedFrame>& out) {
 // The wire bytes of the failed candidate frame: its header bytes, the byte pairs read so far
 // and the bytes the failure left over.
 std::vector<uint8_t> FrameDecoder::Candidate() const {
-  std::vector<uint8_t> bytes(header_.begin(), header_.begin() + static_cast<std::ptrdiff_t>(matched_));
+  std::vector<uint8_t> bytes(header_.begin(),
+                             header_.begin() + static_cast<std::ptrdiff_t>(matched_));
   bytes.reserve(bytes.size() + 2 * payload_.size() + tailSize_);
   for (uint8_t b : payload_) {
     bytes.push_back(b);
@@ -143,7 +152,7 @@ bool FrameDecoder::Step(uint8_t byte, std::vector<DecodedFrame>& out) {
         return true;
       }
       if (matched_ == 0) return true;  // plain noise
-      return Drop({byte});  // partial header: search again from its second byte
+      return Drop({byte});             // partial header: search again from its second byte
     case State::kData:
       if (direction_ == Direction::kReplies && payload_.empty() &&
           !(expecting_ && SameCommand(byte, expectedOpcode_))) {
@@ -153,7 +162,8 @@ bool FrameDecoder::Step(uint8_t byte, std::vector<DecodedFrame>& out) {
       state_ = State::kComplement;
       return true;
     case State::kComplement:
-      if (byte != Complement(current_)) return Fail(FrameError::kBadComplement, out, {current_, byte});
+      if (byte != Complement(current_))
+        return Fail(FrameError::kBadComplement, out, {current_, byte});
       if (mayBeEmpty_ && payload_.size() == 1 && current_ == sum_ &&
           direction_ == Direction::kReplies) {
         Emit(out);  // an answer without data: this pair was its checksum
@@ -167,7 +177,8 @@ bool FrameDecoder::Step(uint8_t byte, std::vector<DecodedFrame>& out) {
       state_ = State::kCheckComplement;
       return true;
     case State::kCheckComplement:
-      if (byte != Complement(current_)) return Fail(FrameError::kBadComplement, out, {current_, byte});
+      if (byte != Complement(current_))
+        return Fail(FrameError::kBadComplement, out, {current_, byte});
       if (current_ != sum_) return Fail(FrameError::kBadChecksum, out, {current_, byte});
       Emit(out);
       return true;

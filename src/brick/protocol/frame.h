@@ -11,8 +11,8 @@
 
 #include <array>
 #include <cstddef>
-#include <initializer_list>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -129,12 +129,12 @@ class FrameDecoder {
   bool mayBeEmpty_ = false;
 
   State state_ = State::kHeader;
-  size_t matched_ = 0;                // header bytes matched so far
-  size_t need_ = 0;                   // payload bytes of this frame, 0 while unknown
-  uint8_t current_ = 0;               // byte awaiting its complement
+  size_t matched_ = 0;   // header bytes matched so far
+  size_t need_ = 0;      // payload bytes of this frame, 0 while unknown
+  uint8_t current_ = 0;  // byte awaiting its complement
   uint8_t sum_ = 0;
   std::vector<uint8_t> payload_;
-  std::array<uint8_t, 2> tail_{};     // bytes of a failed candidate after its last good pair
+  std::array<uint8_t, 2> tail_{};  // bytes of a failed candidate after its last good pair
   size_t tailSize_ = 0;
 };
 

@@ -6,15 +6,21 @@
 namespace tolle::protocol {
 namespace {
 
-constexpr int kTasks[] = {10, 4};     // per slot: RCX, CyberMaster
+constexpr int kTasks[] = {10, 4};  // per slot: RCX, CyberMaster
 constexpr int kSubs[] = {8, 4};
-constexpr int kProgramSlots = 5;      // RCX only
+constexpr int kProgramSlots = 5;  // RCX only
 constexpr int kVariables = 32;
 
-int Index(BrickKind brick) { return brick == BrickKind::kRcx ? 0 : 1; }
+int Index(BrickKind brick) {
+  return brick == BrickKind::kRcx ? 0 : 1;
+}
 
-uint8_t Lo(int v) { return static_cast<uint8_t>(v & 0xFF); }
-uint8_t Hi(int v) { return static_cast<uint8_t>((v >> 8) & 0xFF); }
+uint8_t Lo(int v) {
+  return static_cast<uint8_t>(v & 0xFF);
+}
+uint8_t Hi(int v) {
+  return static_cast<uint8_t>((v >> 8) & 0xFF);
+}
 
 Instruction Failed(std::string message) {
   Instruction inst;
@@ -34,7 +40,9 @@ bool OneOf(int value, std::initializer_list<int> allowed) {
   return false;
 }
 
-std::string BadSource(int src) { return "source " + std::to_string(src) + " is not allowed here"; }
+std::string BadSource(int src) {
+  return "source " + std::to_string(src) + " is not allowed here";
+}
 
 // Direction and speed nibble of a CyberMaster motor: bits 0-2 the speed, bit 3 set forward.
 std::optional<uint8_t> DirectionSpeed(int v) {
@@ -78,8 +86,8 @@ std::optional<uint8_t> MotorMask(std::string_view motorList) {
 Instruction Encoder::Make(uint8_t opcode, std::initializer_list<int> params) const {
   const Opcode* row = FindOpcode(opcode, brick_);
   if (row == nullptr) {
-    const Opcode* other = FindOpcode(opcode, brick_ == BrickKind::kRcx ? BrickKind::kCyberMaster
-                                                                        : BrickKind::kRcx);
+    const Opcode* other =
+        FindOpcode(opcode, brick_ == BrickKind::kRcx ? BrickKind::kCyberMaster : BrickKind::kRcx);
     std::string name = other ? std::string(other->mnemonic) : std::to_string(opcode);
     return Failed(name + " is not an operation of " + BrickName(brick_));
   }
@@ -117,7 +125,9 @@ Instruction Encoder::Arith(uint8_t opcode, int16_t var, int16_t src, int16_t num
   return Make(opcode, {var, src, Lo(number), Hi(number)});
 }
 
-Instruction Encoder::Ping() const { return Make(op::kPing, {}); }
+Instruction Encoder::Ping() const {
+  return Make(op::kPing, {});
+}
 
 Instruction Encoder::Poll(int16_t src, int16_t number) const {
   if (!SourceOnBrick(src, brick_) || OneOf(src, {source::kConstant, source::kRandom})) {
@@ -126,14 +136,18 @@ Instruction Encoder::Poll(int16_t src, int16_t number) const {
   return Make(op::kPoll, {src, number});
 }
 
-Instruction Encoder::PBBattery() const { return Make(op::kBattery, {}); }
+Instruction Encoder::PBBattery() const {
+  return Make(op::kBattery, {});
+}
 
 Instruction Encoder::FirmwareVersion() const {
   const auto& k = kVersionKey;
   return Make(op::kVersions, {k[0], k[1], k[2], k[3], k[4]});
 }
 
-Instruction Encoder::MemMap() const { return Make(op::kMemMap, {}); }
+Instruction Encoder::MemMap() const {
+  return Make(op::kMemMap, {});
+}
 
 Instruction Encoder::UploadDatalog(int16_t from, int16_t count) const {
   if (from < 0 || count < 0) return Failed("datalog range must not be negative");
@@ -193,15 +207,33 @@ std::vector<uint8_t> Encoder::Transfer(uint16_t index, std::span<const uint8_t> 
   return bytes;
 }
 
-Instruction Encoder::SetVar(int16_t v, int16_t s, int16_t n) const { return Arith(op::kSetVar, v, s, n); }
-Instruction Encoder::SumVar(int16_t v, int16_t s, int16_t n) const { return Arith(op::kSumVar, v, s, n); }
-Instruction Encoder::SubVar(int16_t v, int16_t s, int16_t n) const { return Arith(op::kSubVar, v, s, n); }
-Instruction Encoder::MulVar(int16_t v, int16_t s, int16_t n) const { return Arith(op::kMulVar, v, s, n); }
-Instruction Encoder::DivVar(int16_t v, int16_t s, int16_t n) const { return Arith(op::kDivVar, v, s, n); }
-Instruction Encoder::SgnVar(int16_t v, int16_t s, int16_t n) const { return Arith(op::kSgnVar, v, s, n); }
-Instruction Encoder::AbsVar(int16_t v, int16_t s, int16_t n) const { return Arith(op::kAbsVar, v, s, n); }
-Instruction Encoder::AndVar(int16_t v, int16_t s, int16_t n) const { return Arith(op::kAndVar, v, s, n); }
-Instruction Encoder::OrVar(int16_t v, int16_t s, int16_t n) const { return Arith(op::kOrVar, v, s, n); }
+Instruction Encoder::SetVar(int16_t v, int16_t s, int16_t n) const {
+  return Arith(op::kSetVar, v, s, n);
+}
+Instruction Encoder::SumVar(int16_t v, int16_t s, int16_t n) const {
+  return Arith(op::kSumVar, v, s, n);
+}
+Instruction Encoder::SubVar(int16_t v, int16_t s, int16_t n) const {
+  return Arith(op::kSubVar, v, s, n);
+}
+Instruction Encoder::MulVar(int16_t v, int16_t s, int16_t n) const {
+  return Arith(op::kMulVar, v, s, n);
+}
+Instruction Encoder::DivVar(int16_t v, int16_t s, int16_t n) const {
+  return Arith(op::kDivVar, v, s, n);
+}
+Instruction Encoder::SgnVar(int16_t v, int16_t s, int16_t n) const {
+  return Arith(op::kSgnVar, v, s, n);
+}
+Instruction Encoder::AbsVar(int16_t v, int16_t s, int16_t n) const {
+  return Arith(op::kAbsVar, v, s, n);
+}
+Instruction Encoder::AndVar(int16_t v, int16_t s, int16_t n) const {
+  return Arith(op::kAndVar, v, s, n);
+}
+Instruction Encoder::OrVar(int16_t v, int16_t s, int16_t n) const {
+  return Arith(op::kOrVar, v, s, n);
+}
 
 Instruction Encoder::StartTask(int16_t task) const {
   return ByteOp(op::kStartTask, task, kTasks[Index(brick_)] - 1, "task");
@@ -209,15 +241,21 @@ Instruction Encoder::StartTask(int16_t task) const {
 Instruction Encoder::StopTask(int16_t task) const {
   return ByteOp(op::kStopTask, task, kTasks[Index(brick_)] - 1, "task");
 }
-Instruction Encoder::StopAllTasks() const { return Make(op::kStopAllTasks, {}); }
+Instruction Encoder::StopAllTasks() const {
+  return Make(op::kStopAllTasks, {});
+}
 Instruction Encoder::DeleteTask(int16_t task) const {
   return ByteOp(op::kDeleteTask, task, kTasks[Index(brick_)] - 1, "task");
 }
-Instruction Encoder::DeleteAllTasks() const { return Make(op::kDeleteAllTasks, {}); }
+Instruction Encoder::DeleteAllTasks() const {
+  return Make(op::kDeleteAllTasks, {});
+}
 Instruction Encoder::DeleteSub(int16_t sub) const {
   return ByteOp(op::kDeleteSub, sub, kSubs[Index(brick_)] - 1, "subroutine");
 }
-Instruction Encoder::DeleteAllSubs() const { return Make(op::kDeleteAllSubs, {}); }
+Instruction Encoder::DeleteAllSubs() const {
+  return Make(op::kDeleteAllSubs, {});
+}
 Instruction Encoder::SelectPrgm(int16_t slot) const {
   return ByteOp(op::kSelectProgram, slot, kProgramSlots - 1, "program");
 }
@@ -232,9 +270,15 @@ Instruction Encoder::Wait(int16_t src, int16_t number) const {
   return Make(op::kWait, {src, Lo(number), Hi(number)});
 }
 
-Instruction Encoder::On(std::string_view list) const { return MotorOp(op::kOutput, 0x80, list); }
-Instruction Encoder::Off(std::string_view list) const { return MotorOp(op::kOutput, 0x40, list); }
-Instruction Encoder::Float(std::string_view list) const { return MotorOp(op::kOutput, 0x00, list); }
+Instruction Encoder::On(std::string_view list) const {
+  return MotorOp(op::kOutput, 0x80, list);
+}
+Instruction Encoder::Off(std::string_view list) const {
+  return MotorOp(op::kOutput, 0x40, list);
+}
+Instruction Encoder::Float(std::string_view list) const {
+  return MotorOp(op::kOutput, 0x00, list);
+}
 Instruction Encoder::SetFwd(std::string_view list) const {
   return MotorOp(op::kDirection, 0x80, list);
 }
@@ -322,7 +366,9 @@ Instruction Encoder::SendPBMessage(int16_t src, int16_t number) const {
   return Make(op::kSendMessage, {src, number});
 }
 
-Instruction Encoder::ClearPBMessage() const { return Make(op::kClearMessage, {}); }
+Instruction Encoder::ClearPBMessage() const {
+  return Make(op::kClearMessage, {});
+}
 
 Instruction Encoder::SelectDisplay(int16_t src, int16_t number) const {
   if (!OneOf(src, {source::kVariable, source::kConstant})) return Failed(BadSource(src));
@@ -340,7 +386,9 @@ Instruction Encoder::PBTxPower(int16_t number) const {
   return Make(op::kTxPower, {number == 1 ? 0 : 1});
 }
 
-Instruction Encoder::PBTurnOff() const { return Make(op::kTurnOff, {}); }
+Instruction Encoder::PBTurnOff() const {
+  return Make(op::kTurnOff, {});
+}
 
 Instruction Encoder::SetPowerDownTime(int16_t minutes) const {
   return ByteOp(op::kPowerDownTime, minutes, 255, "minutes");

@@ -93,7 +93,7 @@ class Encoder {
   Instruction DeleteSub(int16_t sub) const;
   Instruction DeleteAllSubs() const;
   Instruction SelectPrgm(int16_t slot) const;
-  Instruction GoSub(int16_t sub) const;             // program only
+  Instruction GoSub(int16_t sub) const;                 // program only
   Instruction Wait(int16_t src, int16_t number) const;  // program only; 1/100 s
 
   // Outputs.

@@ -26,33 +26,33 @@ enum class BrickKind : uint8_t { kRcx, kCyberMaster };
 // a one-byte number; "numLE16" a 16-bit little-endian number; "mask" a motor mask (A 01,
 // B 02, C 04).
 enum class Layout : uint8_t {
-  kNone,              // no parameters
-  kByte,              // one byte: task, sub, timer, sensor, sound, slot, minutes, range, message
-  kTwoBytes,          // two bytes: watch (h m), sensor type (s t), sensor mode (s mode<<5|slope)
-  kWord,              // numLE16
-  kMotorState,        // (80 on | 40 off | 00 float) | mask
-  kMotorDirection,    // (80 forward | 00 reverse | 40 flip) | mask
-  kMotorMask,         // mask
-  kSourceByte,        // src num8
-  kMaskSourceByte,    // mask src num8
-  kSourceWord,        // src numLE16
-  kVarSourceWord,     // var src numLE16
-  kTone,              // frequencyLE16 duration (1/100 s)
-  kKey,               // a fixed 5-byte key
-  kUnlockText,        // the CyberMaster's 26-byte unlock text
-  kTestNear,          // (rel<<6 | src1) src2 num1LE16 num2 offset8
-  kTestFar,           // (rel<<6 | src1) src2 num1LE16 num2 offsetLE16 (signed)
-  kJumpNear,          // sign-magnitude offset byte
-  kJumpFar,           // sign-magnitude offset: (b0 & 7F) + 128 * b1, sign in bit 7 of b0
-  kLoopExitNear,      // offset8
-  kLoopExitFar,       // offsetLE16 (unsigned)
-  kDrive,             // (dir/speed of motor 1)<<4 | dir/speed of motor 0
-  kOnWait,            // (mask<<4 | dir/speed) time (1/10 s)
-  kOnWaitDifferent,   // (mask<<4 | dir/speed0) (dir/speed1<<4 | dir/speed2) time
-  kBeginDownload,     // 00 numberLE16 lengthLE16
-  kTransfer,          // indexLE16 lengthLE16 data[length] dataChecksum
-  kFirmwareStart,     // addressLE16 checksumLE16 00
-  kUploadDatalog,     // fromLE16 countLE16
+  kNone,             // no parameters
+  kByte,             // one byte: task, sub, timer, sensor, sound, slot, minutes, range, message
+  kTwoBytes,         // two bytes: watch (h m), sensor type (s t), sensor mode (s mode<<5|slope)
+  kWord,             // numLE16
+  kMotorState,       // (80 on | 40 off | 00 float) | mask
+  kMotorDirection,   // (80 forward | 00 reverse | 40 flip) | mask
+  kMotorMask,        // mask
+  kSourceByte,       // src num8
+  kMaskSourceByte,   // mask src num8
+  kSourceWord,       // src numLE16
+  kVarSourceWord,    // var src numLE16
+  kTone,             // frequencyLE16 duration (1/100 s)
+  kKey,              // a fixed 5-byte key
+  kUnlockText,       // the CyberMaster's 26-byte unlock text
+  kTestNear,         // (rel<<6 | src1) src2 num1LE16 num2 offset8
+  kTestFar,          // (rel<<6 | src1) src2 num1LE16 num2 offsetLE16 (signed)
+  kJumpNear,         // sign-magnitude offset byte
+  kJumpFar,          // sign-magnitude offset: (b0 & 7F) + 128 * b1, sign in bit 7 of b0
+  kLoopExitNear,     // offset8
+  kLoopExitFar,      // offsetLE16 (unsigned)
+  kDrive,            // (dir/speed of motor 1)<<4 | dir/speed of motor 0
+  kOnWait,           // (mask<<4 | dir/speed) time (1/10 s)
+  kOnWaitDifferent,  // (mask<<4 | dir/speed0) (dir/speed1<<4 | dir/speed2) time
+  kBeginDownload,    // 00 numberLE16 lengthLE16
+  kTransfer,         // indexLE16 lengthLE16 data[length] dataChecksum
+  kFirmwareStart,    // addressLE16 checksumLE16 00
+  kUploadDatalog,    // fromLE16 countLE16
 };
 
 // Where an opcode may be used.
@@ -65,7 +65,7 @@ inline constexpr uint8_t kOnCyberMaster = 2;
 inline constexpr uint8_t kOnBoth = kOnRcx | kOnCyberMaster;
 
 // Reply payload lengths (bytes after the reply opcode) that are not a fixed count.
-inline constexpr int16_t kNoReply = -1;          // the brick never answers
+inline constexpr int16_t kNoReply = -1;           // the brick never answers
 inline constexpr int16_t kReplyFromRequest = -2;  // computed from the request, see ReplyLength
 
 struct Opcode {
@@ -73,9 +73,9 @@ struct Opcode {
   std::string_view mnemonic;  // disassembly name
   uint8_t params;             // parameter bytes after the opcode (Transfer: fixed part only)
   Layout layout;
-  uint8_t use;                // kDirect | kProgram
-  uint8_t bricks;             // kOnRcx | kOnCyberMaster
-  int16_t replyBytes;         // reply payload bytes, or kNoReply / kReplyFromRequest
+  uint8_t use;         // kDirect | kProgram
+  uint8_t bricks;      // kOnRcx | kOnCyberMaster
+  int16_t replyBytes;  // reply payload bytes, or kNoReply / kReplyFromRequest
 };
 
 // clang-format off
@@ -161,13 +161,12 @@ inline constexpr uint8_t kPing = 0x10, kClearTacho = 0x11, kPoll = 0x12, kSetPow
                          kOnWaitDifferent = 0x53, kMulVar = 0x54, kTurnOff = 0x60,
                          kDeleteTask = 0x61, kDatalogNext = 0x62, kSgnVar = 0x64,
                          kDeleteFirmware = 0x65, kDeleteAllSubs = 0x70, kStartTask = 0x71,
-                         kJumpFar = 0x72, kAbsVar = 0x74, kStartFirmware = 0x75,
-                         kStopTask = 0x81, kSetLoop = 0x82, kAndVar = 0x84, kTestNear = 0x85,
-                         kClearMessage = 0x90, kSelectProgram = 0x91, kLoopExitFar = 0x92,
-                         kOrVar = 0x94, kTestFar = 0x95, kClearTimer = 0xA1,
-                         kUploadDatalog = 0xA4, kUnlock = 0xA5, kPowerDownTime = 0xB1,
-                         kSendMessage = 0xB2, kDeleteSub = 0xC1, kOnWait = 0xC2,
-                         kClearSensor = 0xD1, kDirection = 0xE1, kReturn = 0xF6,
+                         kJumpFar = 0x72, kAbsVar = 0x74, kStartFirmware = 0x75, kStopTask = 0x81,
+                         kSetLoop = 0x82, kAndVar = 0x84, kTestNear = 0x85, kClearMessage = 0x90,
+                         kSelectProgram = 0x91, kLoopExitFar = 0x92, kOrVar = 0x94, kTestFar = 0x95,
+                         kClearTimer = 0xA1, kUploadDatalog = 0xA4, kUnlock = 0xA5,
+                         kPowerDownTime = 0xB1, kSendMessage = 0xB2, kDeleteSub = 0xC1,
+                         kOnWait = 0xC2, kClearSensor = 0xD1, kDirection = 0xE1, kReturn = 0xF6,
                          kMessage = 0xF7;
 }  // namespace op
 
@@ -187,6 +186,8 @@ std::optional<size_t> ParamCount(std::span<const uint8_t> head, BrickKind brick)
 int32_t ReplyLength(std::span<const uint8_t> request, BrickKind brick);
 
 // The reply opcode for a request byte as sent.
-constexpr uint8_t ReplyOpcode(uint8_t sent) { return static_cast<uint8_t>(~sent); }
+constexpr uint8_t ReplyOpcode(uint8_t sent) {
+  return static_cast<uint8_t>(~sent);
+}
 
 }  // namespace tolle::protocol

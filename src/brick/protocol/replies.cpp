@@ -11,7 +11,9 @@ uint16_t Be16(std::span<const uint8_t> d, size_t at) {
   return static_cast<uint16_t>((d[at] << 8) | d[at + 1]);
 }
 
-int16_t Relative(uint16_t address) { return static_cast<int16_t>(address - kMemoryBase); }
+int16_t Relative(uint16_t address) {
+  return static_cast<int16_t>(address - kMemoryBase);
+}
 
 std::string TwoDigits(uint16_t v) {
   std::string s = std::to_string(v);
@@ -65,12 +67,23 @@ std::optional<std::vector<DatalogEntry>> DecodeDatalog(std::span<const uint8_t> 
     uint8_t typeByte = data[i];
     int16_t type = typeByte;
     switch (typeByte >> 5) {
-      case 0: type = 0; break;   // variable
-      case 1: type = 1; break;   // timer
-      case 2: type = 9; break;   // sensor value
-      case 4: type = 14; break;  // watch
-      case 7: type = 255; break;  // the size entry
-      default: break;
+      case 0:
+        type = 0;
+        break;  // variable
+      case 1:
+        type = 1;
+        break;  // timer
+      case 2:
+        type = 9;
+        break;  // sensor value
+      case 4:
+        type = 14;
+        break;  // watch
+      case 7:
+        type = 255;
+        break;  // the size entry
+      default:
+        break;
     }
     entries.push_back({type, static_cast<int16_t>(typeByte & 0x1F),
                        static_cast<int16_t>(data[i + 1] | (data[i + 2] << 8))});

@@ -304,7 +304,9 @@ struct ErrorCase {
   const char* error;
 };
 
-std::string FinishError(Assembler& a) { return a.Finish().error; }
+std::string FinishError(Assembler& a) {
+  return a.Finish().error;
+}
 
 const ErrorCase kErrors[] = {
     {"ElseWithoutIf", [](Assembler& a) { return a.Else(); }, "Else without If"},
@@ -373,8 +375,7 @@ const ErrorCase kErrors[] = {
      "number 256 of a compared source does not fit a byte"},
     {"TachoOnRcx", [](Assembler& a) { return a.If(5, 0, kLess, kConst, 1); },
      "source 5 cannot be compared"},
-    {"MotorListInStatement", [](Assembler& a) { return a.On("3"); },
-     "invalid motor list \"3\""},
+    {"MotorListInStatement", [](Assembler& a) { return a.On("3"); }, "invalid motor list \"3\""},
 };
 
 class AssemblerError : public ::testing::TestWithParam<ErrorCase> {};

@@ -52,10 +52,9 @@ TEST(ProgramDownload, CapturedDownloadOfASubroutineAndATask) {
   Assembler::Result task = a.Finish();
   ASSERT_TRUE(task.ok());
 
-  std::vector<std::vector<uint8_t>> requests = {rcx.Ping().ToVector(),
-                                                rcx.StopAllTasks().ToVector(),
-                                                rcx.DeleteAllTasks().ToVector(),
-                                                rcx.DeleteAllSubs().ToVector()};
+  std::vector<std::vector<uint8_t>> requests = {
+      rcx.Ping().ToVector(), rcx.StopAllTasks().ToVector(), rcx.DeleteAllTasks().ToVector(),
+      rcx.DeleteAllSubs().ToVector()};
   Requests sub = ProgramDownload(rcx, K::kSub, 0, Hex("51 00"));
   Requests main = ProgramDownload(rcx, K::kTask, 0, task.code);
   ASSERT_TRUE(sub.ok() && main.ok());
@@ -135,7 +134,8 @@ std::vector<uint8_t> FixtureImage() {
 }
 
 TEST(Firmware, ReadsTheSRecordFile) {
-  FirmwareRead read = ReadFirmwareFile(std::string(TOLLE_PROTOCOL_TEST_DATA) + "/firmware/small.srec");
+  FirmwareRead read =
+      ReadFirmwareFile(std::string(TOLLE_PROTOCOL_TEST_DATA) + "/firmware/small.srec");
   ASSERT_TRUE(read.ok()) << read.error;
   EXPECT_EQ(read.image.bytes, FixtureImage());
   EXPECT_EQ(read.image.entry, 0x8000);
@@ -174,7 +174,8 @@ TEST(Firmware, DamagedFilesAreRefusedWithTheirLine) {
       {"not a record", Damaged("S9038000", "X9038000"), "firmware file line 17: not an S-record"},
       {"unknown type", Damaged("S9038000", "S4038000"),
        "firmware file line 17: unknown record type S4"},
-      {"below 0x8000", "S1057FFF010279\r\n", "firmware file line 1: data outside the firmware area 8000..FFFF"},
+      {"below 0x8000", "S1057FFF010279\r\n",
+       "firmware file line 1: data outside the firmware area 8000..FFFF"},
       {"only a header", "S00600004844521B\n", "firmware file holds no data"},
       {"empty file", "", "firmware file holds no data"},
   };
@@ -188,9 +189,12 @@ TEST(Firmware, DamagedFilesAreRefusedWithTheirLine) {
 TEST(Firmware, WiderAddressesTrimmedZerosAndGaps) {
   // S2 data at 0x8010 (3 address bytes), a header asking to drop trailing zeros, S8 entry.
   std::string text =
-      "S0130000" "3F4C49425F56455253494F4E5F4C3030" "AB\n"
+      "S0130000"
+      "3F4C49425F56455253494F4E5F4C3030"
+      "AB\n"
       "S2080080100102000062\n"
-      "S804008000" "7B\n";
+      "S804008000"
+      "7B\n";
   // Fix up the checksums the hand-written lines need.
   auto fix = [](std::string line) {
     std::vector<uint8_t> bytes = Hex(line.substr(2, line.size() - 4));

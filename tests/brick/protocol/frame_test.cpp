@@ -189,10 +189,8 @@ TEST(CommandToggle, CapturedSequences) {
   toggle.Next(poll[0]);
   poll[0] = toggle.Next(poll[0]);
   EXPECT_EQ(ToHex(EncodeFrame(kRcx, poll)), "55 ff 00 1a e5 09 f6 00 ff 23 dc");
-  EXPECT_EQ(ToHex(EncodeReply(kRcx, poll[0], Hex("34 12"))),
-            "55 ff 00 e5 1a 34 cb 12 ed 2b d4");
-  DecodedFrame reply =
-      DecodeReply(Hex("55 ff 00 e5 1a 34 cb 12 ed 2b d4"), kRcx, poll[0], 2);
+  EXPECT_EQ(ToHex(EncodeReply(kRcx, poll[0], Hex("34 12"))), "55 ff 00 e5 1a 34 cb 12 ed 2b d4");
+  DecodedFrame reply = DecodeReply(Hex("55 ff 00 e5 1a 34 cb 12 ed 2b d4"), kRcx, poll[0], 2);
   EXPECT_TRUE(reply.ok());
 
   // SetFwd then AlterDir: the same opcode E1, so the second is sent as E9.
@@ -210,9 +208,9 @@ TEST(CommandToggle, CapturedSequences) {
   std::vector<uint8_t> upload = rcx.UploadDatalog(1, 3).ToVector();
   upload[0] = t3.Next(upload[0]);
   EXPECT_EQ(ToHex(EncodeFrame(kRcx, upload)), "55 ff 00 ac 53 01 fe 00 ff 03 fc 00 ff b0 4f");
-  DecodedFrame entries = DecodeReply(
-      Hex("55 ff 00 53 ac 00 ff 64 9b 00 ff 20 df 37 c8 00 ff 42 bd fd 02 ff 00 4c b3"), kRcx,
-      upload[0], 9);
+  DecodedFrame entries =
+      DecodeReply(Hex("55 ff 00 53 ac 00 ff 64 9b 00 ff 20 df 37 c8 00 ff 42 bd fd 02 ff 00 4c b3"),
+                  kRcx, upload[0], 9);
   ASSERT_TRUE(entries.ok());
   EXPECT_EQ(ToHex(entries.payload), "53 00 64 00 20 37 00 42 fd ff");
 }

@@ -15,7 +15,7 @@ inline std::vector<uint8_t> Hex(std::string_view text) {
   int nibbles = 0;
   unsigned value = 0;
   for (char c : text) {
-    int v = c >= '0' && c <= '9' ? c - '0'
+    int v = c >= '0' && c <= '9'   ? c - '0'
             : c >= 'a' && c <= 'f' ? c - 'a' + 10
             : c >= 'A' && c <= 'F' ? c - 'A' + 10
                                    : -1;
