@@ -3,6 +3,8 @@
 // character at all.
 #include "language/args.h"
 
+#include <algorithm>
+
 #include "language/dispatch.h"
 #include "language/messages.h"
 
@@ -92,11 +94,20 @@ bool SplitArgs(Language& lang, std::string_view line, int64_t pos, bool allowEmp
 }
 
 bool CheckNumericArgs(Language& lang) {
+  // Which name lengths the define table holds (the last bit stands for every longer name): an
+  // argument of a length no name has cannot be a name, so the slots are scanned once per line
+  // instead of once per argument.
+  constexpr size_t kLongName = 63;
+  uint64_t nameLengths = 0;
+  for (const Define& define : lang.g.gDefines) {
+    if (!define.Name.empty()) nameLengths |= uint64_t{1} << std::min(define.Name.size(), kLongName);
+  }
   bool ok = true;
   for (int i = 0; i < 5; ++i) {
-    if (lang.g.gsArgs[i].empty()) continue;
-    SubstituteDefine(lang, i);
-    for (char c : lang.g.gsArgs[i]) {
+    std::string& arg = lang.g.gsArgs[static_cast<size_t>(i)];
+    if (arg.empty()) continue;
+    if ((nameLengths >> std::min(arg.size(), kLongName)) & 1) SubstituteDefine(lang, i);
+    for (char c : arg) {
       if (!((c >= '0' && c <= '9') || c == '-')) {
         ok = false;
         break;
