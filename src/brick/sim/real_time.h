@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 
 #include "brick/sim/sim_brick.h"
 
@@ -10,13 +11,17 @@ namespace tolle::sim {
 
 class RealTimeDriver {
  public:
-  explicit RealTimeDriver(SimBrick& brick)
-      : brick_(brick), last_(std::chrono::steady_clock::now()) {}
+  using Clock = std::chrono::steady_clock;
+  using Now = std::function<Clock::time_point()>;
+
+  // `now` reads the wall clock; tests pass their own.
+  explicit RealTimeDriver(SimBrick& brick, Now now = Clock::now)
+      : brick_(brick), now_(std::move(now)), last_(now_()) {}
 
   // Advances the brick to now. Call it before handing over received bytes and before
   // collecting output.
   void Sync() {
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = now_();
     const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now - last_).count();
     if (micros <= 0) return;
     last_ += std::chrono::microseconds(micros);
@@ -25,7 +30,8 @@ class RealTimeDriver {
 
  private:
   SimBrick& brick_;
-  std::chrono::steady_clock::time_point last_;
+  Now now_;
+  Clock::time_point last_;
 };
 
 }  // namespace tolle::sim

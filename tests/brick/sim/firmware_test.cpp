@@ -1,7 +1,8 @@
-// Firmware download and unlock: a good image, a damaged one, an oversized one, and requests
-// the ROM alone does not answer.
+// Firmware download and unlock (a good image, a damaged one, an oversized one, requests the
+// ROM alone does not answer), line timing and the real-time clock.
 #include <gtest/gtest.h>
 
+#include "brick/sim/real_time.h"
 #include "sim_test_support.h"
 
 namespace tolle::sim {
@@ -152,6 +153,26 @@ TEST(TimingTest, ExchangeTakesTheTimeOfTheLine) {
   brick.Advance(6 * kMicrosPerWireByte);
   EXPECT_EQ(brick.TakeOutput().size(), 6u);
   EXPECT_FALSE(brick.HasPendingOutput());
+}
+
+}  // namespace
+}  // namespace tolle::sim
+
+namespace tolle::sim {
+namespace {
+
+TEST(RealTimeTest, FollowsTheClockItIsGiven) {
+  SimBrick brick;
+  RealTimeDriver::Clock::time_point now{};
+  RealTimeDriver driver(brick, [&now] { return now; });
+  now += std::chrono::milliseconds(1500);
+  driver.Sync();
+  EXPECT_EQ(brick.NowMicros(), 1'500'000);
+  driver.Sync();  // no time passed
+  EXPECT_EQ(brick.NowMicros(), 1'500'000);
+  now += std::chrono::microseconds(250);
+  driver.Sync();
+  EXPECT_EQ(brick.NowMicros(), 1'500'250);
 }
 
 }  // namespace
