@@ -104,7 +104,11 @@ class Encoder {
   Instruction SetRwd(std::string_view motorList) const;
   Instruction AlterDir(std::string_view motorList) const;
   Instruction SetPower(std::string_view motorList, int16_t src, int16_t number) const;
-  // CyberMaster drive commands: speeds -7..7, negative = backwards; times in 1/10 s.
+  // CyberMaster drive commands: speeds -7..7, negative = backwards; times in 1/10 s. Each
+  // speed travels as a nibble: bits 0-2 the speed, bit 3 set for forwards (0 counts as
+  // forwards). Drive puts number0 (motor A) in the low nibble and number1 (motor B) in the
+  // high one. OnWaitDifferent sends number0 beside the motor mask and number1, number2 in the
+  // next byte; the brick gives them to motors A, B and C in that order.
   Instruction Drive(int16_t number0, int16_t number1) const;
   Instruction OnWait(std::string_view motorList, int16_t number, int16_t time) const;
   Instruction OnWaitDifferent(std::string_view motorList, int16_t number0, int16_t number1,
