@@ -1,5 +1,6 @@
 // A generated program for the speed figures: every command family, comments, defines,
-// blank and indented lines, and an error on one line in ten. The same text for the same
+// blank and indented lines, and an error on one line in ten (for an RCX; the good lines are
+// all accepted there). The same text for the same
 // line count, so runs compare.
 #pragma once
 
@@ -32,11 +33,11 @@ inline std::string GenerateProgram(int lineCount) {
       "SetPower(02,2,7)",
       "PlayTone(440,50)",
       "SetSensorType(0,1)",
-      "Drive(1,-1)",
-      "OnWait(1,3,20)",
-      "SetDataLog(50)",
+      "ClearSensorValue(0)",
+      "PlaySystemSound(2)",
+      "SetSensorMode(0,5)",
       "DatalogNext(0,1)",
-      "SetRetransmitRetries(1,2)",
+      "SelectDisplay(0,1)",
       "SetWatch(12,30)",
       "< a comment line",
       "// another comment",
