@@ -55,23 +55,23 @@ void LoadBusyProgram(SimBrick& brick) {
   brick.LoadBody(0, BodyKind::kTask, 3, task0);
   brick.LoadBody(0, BodyKind::kTask, 1,
                  Bytes({
-                     0x71, 0x03,                          // 00 start task 3 (the mixed loop)
-                     0x82, 0x02, 0x0A,                    // 02 loop 10
-                     0x37, 0x12,                          // 05 exit -> 24
-                     0x14, 0x04, 0x0C, 0x01, 0x00,        // 07 var4 = raw 2
-                     0x34, 0x04, 0x02, 0x00, 0x02,        // 12 var4 -= 512
-                     0x64, 0x05, 0x00, 0x04, 0x00,        // 17 var5 = sgn var4
-                     0x27, 0x92,                          // 22 back to 05
-                     0xE1, 0x41,                          // 24 flip A
-                     0x13, 0x02, 0x04, 0x07,              // 26 power B random 7
-                     0x72, 0x9D, 0x00,                    // 30 back to 02
+                     0x71, 0x03,                    // 00 start task 3 (the mixed loop)
+                     0x82, 0x02, 0x0A,              // 02 loop 10
+                     0x37, 0x12,                    // 05 exit -> 24
+                     0x14, 0x04, 0x0C, 0x01, 0x00,  // 07 var4 = raw 2
+                     0x34, 0x04, 0x02, 0x00, 0x02,  // 12 var4 -= 512
+                     0x64, 0x05, 0x00, 0x04, 0x00,  // 17 var5 = sgn var4
+                     0x27, 0x92,                    // 22 back to 05
+                     0xE1, 0x41,                    // 24 flip A
+                     0x13, 0x02, 0x04, 0x07,        // 26 power B random 7
+                     0x72, 0x9D, 0x00,              // 30 back to 02
                  }));
   brick.LoadBody(0, BodyKind::kTask, 2,
                  Bytes({
-                     0x24, 0x06, 0x02, 0x01, 0x00,        // 00 var6 += 1
-                     0x94, 0x07, 0x00, 0x06, 0x00,        // 05 var7 |= var6
-                     0x43, 0x02, 0x01, 0x00,              // 10 wait 10 ms
-                     0x27, 0x8F,                          // 14 back to 0
+                     0x24, 0x06, 0x02, 0x01, 0x00,  // 00 var6 += 1
+                     0x94, 0x07, 0x00, 0x06, 0x00,  // 05 var7 |= var6
+                     0x43, 0x02, 0x01, 0x00,        // 10 wait 10 ms
+                     0x27, 0x8F,                    // 14 back to 0
                  }));
 }
 
@@ -87,12 +87,16 @@ void BM_BusyThreeTasksOneSimulatedHour(benchmark::State& state) {
     state.counters["bytecodes"] = static_cast<double>(brick.Tasks().Executed());
   }
 }
-BENCHMARK(BM_BusyThreeTasksOneSimulatedHour)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_BusyThreeTasksOneSimulatedHour)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 void BM_PollExchange(benchmark::State& state) {
   SimBrick brick;
-  const auto even = tolle::protocol::EncodeFrame(tolle::protocol::BrickKind::kRcx, Bytes({0x12, 0x00, 0x05}));
-  const auto odd = tolle::protocol::EncodeFrame(tolle::protocol::BrickKind::kRcx, Bytes({0x1A, 0x00, 0x05}));
+  const auto even =
+      tolle::protocol::EncodeFrame(tolle::protocol::BrickKind::kRcx, Bytes({0x12, 0x00, 0x05}));
+  const auto odd =
+      tolle::protocol::EncodeFrame(tolle::protocol::BrickKind::kRcx, Bytes({0x1A, 0x00, 0x05}));
   bool flip = false;
   for (auto _ : state) {
     brick.Receive(flip ? odd : even);

@@ -47,13 +47,20 @@ constexpr std::string_view kUsage =
 bool ParseArgs(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg == "--pty") options.pty = true;
-    else if (arg == "--cm") options.sim.kind = tolle::sim::BrickKind::kCyberMaster;
-    else if (arg == "--echo") options.echo = true;
-    else if (arg == "--realistic") options.sim.timingRealism = true;
-    else if (arg == "--no-firmware") options.sim.firmwarePresent = false;
-    else if (arg == "--dump-on-exit") options.dumpOnExit = true;
-    else return false;
+    if (arg == "--pty")
+      options.pty = true;
+    else if (arg == "--cm")
+      options.sim.kind = tolle::sim::BrickKind::kCyberMaster;
+    else if (arg == "--echo")
+      options.echo = true;
+    else if (arg == "--realistic")
+      options.sim.timingRealism = true;
+    else if (arg == "--no-firmware")
+      options.sim.firmwarePresent = false;
+    else if (arg == "--dump-on-exit")
+      options.dumpOnExit = true;
+    else
+      return false;
   }
   return options.pty;
 }

@@ -33,7 +33,8 @@ void BrickState::ClearTimer(int timer) {
 }
 
 int BrickState::WatchMinutes() const {
-  return static_cast<int>((watchBase + (nowMicros - watchSetAt) / kMicrosPerMinute) % kMinutesPerDay);
+  return static_cast<int>((watchBase + (nowMicros - watchSetAt) / kMicrosPerMinute) %
+                          kMinutesPerDay);
 }
 
 void BrickState::SetWatch(int hours, int minutes) {
@@ -74,9 +75,12 @@ int16_t BrickState::MotorCurrent(int motor) const {
   if (motor < 0 || motor >= kOutputs) return 0;
   const Motor& m = motors[static_cast<size_t>(motor)];
   switch (m.mode) {
-    case MotorMode::kFloat: return 0;
-    case MotorMode::kOff: return 1;
-    case MotorMode::kOn: return static_cast<int16_t>(stalled[static_cast<size_t>(motor)] ? kStalledCurrent : m.power);
+    case MotorMode::kFloat:
+      return 0;
+    case MotorMode::kOff:
+      return 1;
+    case MotorMode::kOn:
+      return static_cast<int16_t>(stalled[static_cast<size_t>(motor)] ? kStalledCurrent : m.power);
   }
   return 0;
 }
@@ -161,7 +165,8 @@ std::optional<int16_t> BrickState::Poll(int source, int number) {
     case kSrcAgc:
       if (!cm || number != 0) return std::nullopt;
       return static_cast<int16_t>(agc);
-    default: return std::nullopt;
+    default:
+      return std::nullopt;
   }
 }
 

@@ -114,7 +114,7 @@ struct BrickState {
   // Display selection (source 0 or 2 and number): 0 watch, 1-3 sensor, 4-6 output.
   uint8_t displaySource = kSrcConstant;
   int16_t displayNumber = 0;
-  uint8_t irPower = 0;         // 0 short range, 1 long range
+  uint8_t irPower = 0;  // 0 short range, 1 long range
   uint8_t powerDownMinutes = 15;
   bool poweredOn = true;
   uint16_t batteryMillivolts = 9000;

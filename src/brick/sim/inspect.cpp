@@ -34,7 +34,8 @@ std::string Hex4(int value) {
 
 std::string Variables(const SimBrick& b) {
   std::ostringstream out;
-  for (int v = 0; v < BrickState::kVariables; ++v) out << "var " << v << " = " << b.Variable(v) << '\n';
+  for (int v = 0; v < BrickState::kVariables; ++v)
+    out << "var " << v << " = " << b.Variable(v) << '\n';
   return out.str();
 }
 
@@ -44,8 +45,8 @@ std::string Motors(const SimBrick& b) {
   for (int m = 0; m < BrickState::kOutputs; ++m) {
     const Motor& motor = b.State().motors[static_cast<size_t>(m)];
     out << "motor " << static_cast<char>('A' + m) << ": " << kModes[static_cast<int>(motor.mode)]
-        << (motor.forward ? " forward" : " reverse") << " power " << int{motor.power}
-        << " status " << int{motor.Status()} << '\n';
+        << (motor.forward ? " forward" : " reverse") << " power " << int{motor.power} << " status "
+        << int{motor.Status()} << '\n';
   }
   return out.str();
 }
@@ -55,8 +56,8 @@ std::string Sensors(const SimBrick& b) {
   for (int s = 0; s < BrickState::kSensors; ++s) {
     const Sensor& sensor = b.State().sensors[static_cast<size_t>(s)];
     out << "sensor " << s + 1 << ": type " << sensor.Type() << " mode "
-        << static_cast<int>(sensor.Mode()) << " slope " << sensor.Slope() << " raw "
-        << sensor.Raw() << " value " << sensor.Value() << '\n';
+        << static_cast<int>(sensor.Mode()) << " slope " << sensor.Slope() << " raw " << sensor.Raw()
+        << " value " << sensor.Value() << '\n';
   }
   return out.str();
 }

@@ -9,26 +9,37 @@ namespace {
 
 namespace op = protocol::op;
 
-int16_t Wrap(int32_t value) { return static_cast<int16_t>(static_cast<uint16_t>(value)); }
+int16_t Wrap(int32_t value) {
+  return static_cast<int16_t>(static_cast<uint16_t>(value));
+}
 
 }  // namespace
 
 int16_t Arithmetic(uint8_t opcode, int16_t current, int16_t operand) {
   switch (opcode) {
-    case op::kSetVar: return operand;
-    case op::kSumVar: return Wrap(int32_t{current} + operand);
-    case op::kSubVar: return Wrap(int32_t{current} - operand);
+    case op::kSetVar:
+      return operand;
+    case op::kSumVar:
+      return Wrap(int32_t{current} + operand);
+    case op::kSubVar:
+      return Wrap(int32_t{current} - operand);
     case 0x44:
       if (operand == 0) return current;
       return Wrap(int32_t{current} / operand);
-    case op::kMulVar: return Wrap(int32_t{current} * operand);
-    case op::kSgnVar: return static_cast<int16_t>(operand > 0 ? 1 : operand < 0 ? -1 : 0);
+    case op::kMulVar:
+      return Wrap(int32_t{current} * operand);
+    case op::kSgnVar:
+      return static_cast<int16_t>(operand > 0 ? 1 : operand < 0 ? -1 : 0);
     case 0x74:
-      if (operand == std::numeric_limits<int16_t>::min()) return std::numeric_limits<int16_t>::max();
+      if (operand == std::numeric_limits<int16_t>::min())
+        return std::numeric_limits<int16_t>::max();
       return static_cast<int16_t>(operand < 0 ? -operand : operand);
-    case op::kAndVar: return static_cast<int16_t>(current & operand);
-    case op::kOrVar: return static_cast<int16_t>(current | operand);
-    default: return current;
+    case op::kAndVar:
+      return static_cast<int16_t>(current & operand);
+    case op::kOrVar:
+      return static_cast<int16_t>(current | operand);
+    default:
+      return current;
   }
 }
 
@@ -41,10 +52,17 @@ void VariableOp(BrickState& state, uint8_t opcode, int variable, int16_t operand
 void OutputMode(BrickState& state, uint8_t code) {
   MotorMode mode;
   switch (code & 0xC0) {
-    case 0x80: mode = MotorMode::kOn; break;
-    case 0x40: mode = MotorMode::kOff; break;
-    case 0x00: mode = MotorMode::kFloat; break;
-    default: return;
+    case 0x80:
+      mode = MotorMode::kOn;
+      break;
+    case 0x40:
+      mode = MotorMode::kOff;
+      break;
+    case 0x00:
+      mode = MotorMode::kFloat;
+      break;
+    default:
+      return;
   }
   for (int m = 0; m < BrickState::kOutputs; ++m) {
     if (code & (1 << m)) state.SetMotorMode(m, mode);
@@ -55,10 +73,17 @@ void OutputDirection(BrickState& state, uint8_t code) {
   for (int m = 0; m < BrickState::kOutputs; ++m) {
     if (!(code & (1 << m))) continue;
     switch (code & 0xC0) {
-      case 0x80: state.SetMotorDirection(m, true); break;
-      case 0x00: state.SetMotorDirection(m, false); break;
-      case 0x40: state.SetMotorDirection(m, !state.motors[static_cast<size_t>(m)].forward); break;
-      default: break;
+      case 0x80:
+        state.SetMotorDirection(m, true);
+        break;
+      case 0x00:
+        state.SetMotorDirection(m, false);
+        break;
+      case 0x40:
+        state.SetMotorDirection(m, !state.motors[static_cast<size_t>(m)].forward);
+        break;
+      default:
+        break;
     }
   }
 }
@@ -146,7 +171,8 @@ uint8_t DatalogNext(BrickState& state, uint8_t source, uint8_t number) {
       if (number != 0) return 1;
       type = 0x80;
       break;
-    default: return 1;
+    default:
+      return 1;
   }
   return state.datalog.Append({type, state.Read(source, number)}) ? 0 : 1;
 }

@@ -12,11 +12,15 @@ constexpr int kBooleanHigh = 562;
 
 // Light percent: the firmware's straight-line fit, 146 - raw / 7, clamped to 0..100
 // (raw 1023 reads 0 %, raw 322 and less read 100 %).
-int Percent(int raw) { return std::clamp(146 - raw / 7, 0, 100); }
+int Percent(int raw) {
+  return std::clamp(146 - raw / 7, 0, 100);
+}
 
 // Temperature in tenths of a degree Celsius: (785 - raw) / 8 degrees, limited to the
 // sensor's range -19.8 .. 69.5.
-int CelsiusTenths(int raw) { return std::clamp((785 - raw) * 10 / 8, -198, 695); }
+int CelsiusTenths(int raw) {
+  return std::clamp((785 - raw) * 10 / 8, -198, 695);
+}
 
 }  // namespace
 
@@ -63,18 +67,28 @@ void Sensor::UpdateBoolean(int previousRaw) {
   if (previousRaw - raw_ > slope_) boolean_ = true;
 }
 
-void Sensor::Rotate(int sixteenths) { angle_ += sixteenths; }
+void Sensor::Rotate(int sixteenths) {
+  angle_ += sixteenths;
+}
 
 int16_t Sensor::Value() const {
   switch (mode_) {
-    case SensorMode::kRaw: return static_cast<int16_t>(raw_);
-    case SensorMode::kBoolean: return static_cast<int16_t>(Boolean());
-    case SensorMode::kEdgeCount: return static_cast<int16_t>(transitions_);
-    case SensorMode::kPulseCount: return static_cast<int16_t>(transitions_ / 2);
-    case SensorMode::kPercent: return static_cast<int16_t>(Percent(raw_));
-    case SensorMode::kCelsius: return static_cast<int16_t>(CelsiusTenths(raw_));
-    case SensorMode::kFahrenheit: return static_cast<int16_t>(CelsiusTenths(raw_) * 9 / 5 + 320);
-    case SensorMode::kAngle: return static_cast<int16_t>(angle_);
+    case SensorMode::kRaw:
+      return static_cast<int16_t>(raw_);
+    case SensorMode::kBoolean:
+      return static_cast<int16_t>(Boolean());
+    case SensorMode::kEdgeCount:
+      return static_cast<int16_t>(transitions_);
+    case SensorMode::kPulseCount:
+      return static_cast<int16_t>(transitions_ / 2);
+    case SensorMode::kPercent:
+      return static_cast<int16_t>(Percent(raw_));
+    case SensorMode::kCelsius:
+      return static_cast<int16_t>(CelsiusTenths(raw_));
+    case SensorMode::kFahrenheit:
+      return static_cast<int16_t>(CelsiusTenths(raw_) * 9 / 5 + 320);
+    case SensorMode::kAngle:
+      return static_cast<int16_t>(angle_);
   }
   return 0;
 }

@@ -10,7 +10,13 @@
 
 namespace tolle::sim {
 
-enum class SensorType : uint8_t { kNone = 0, kTouch = 1, kTemperature = 2, kLight = 3, kRotation = 4 };
+enum class SensorType : uint8_t {
+  kNone = 0,
+  kTouch = 1,
+  kTemperature = 2,
+  kLight = 3,
+  kRotation = 4
+};
 
 enum class SensorMode : uint8_t {
   kRaw = 0,

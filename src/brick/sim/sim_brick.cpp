@@ -166,7 +166,8 @@ Reply SimBrick::Execute(std::span<const uint8_t> request) {
   if (firmware_ != Firmware::kRunning) return ExecuteRomRequest(request);
   const std::vector<uint8_t> empty;
   switch (base) {
-    case op::kPing: return empty;
+    case op::kPing:
+      return empty;
     case op::kPoll: {
       const auto value = state_.Poll(p[0], p[1]);
       if (!value) return std::nullopt;
@@ -185,38 +186,78 @@ Reply SimBrick::Execute(std::span<const uint8_t> request) {
       PutLe16(out, state_.batteryMillivolts);
       return out;
     }
-    case op::kMemMap: return MemoryMapReply();
-    case op::kSetVar: case op::kSumVar: case op::kSubVar: case op::kDivVar: case op::kMulVar:
-    case op::kSgnVar: case op::kAbsVar: case op::kAndVar: case op::kOrVar:
+    case op::kMemMap:
+      return MemoryMapReply();
+    case op::kSetVar:
+    case op::kSumVar:
+    case op::kSubVar:
+    case op::kDivVar:
+    case op::kMulVar:
+    case op::kSgnVar:
+    case op::kAbsVar:
+    case op::kAndVar:
+    case op::kOrVar:
       VariableOp(state_, base, p[0], state_.Read(p[1], static_cast<int16_t>(Le16(p, 2))));
       return empty;
-    case op::kOutput: OutputMode(state_, p[0]); return empty;
-    case op::kDirection: OutputDirection(state_, p[0]); return empty;
+    case op::kOutput:
+      OutputMode(state_, p[0]);
+      return empty;
+    case op::kDirection:
+      OutputDirection(state_, p[0]);
+      return empty;
     case op::kSetPower:
       if (p[1] == kSrcVariable || p[1] == kSrcConstant || p[1] == kSrcRandom) {
         OutputPower(state_, p[0], state_.Read(p[1], p[2]));
       }
       return empty;
-    case op::kPlayTone: PlayTone(state_, Le16(p, 0), p[2]); return empty;
-    case op::kSystemSound: PlaySystemSound(state_, p[0]); return empty;
-    case op::kClearTimer: state_.ClearTimer(p[0]); return empty;
+    case op::kPlayTone:
+      PlayTone(state_, Le16(p, 0), p[2]);
+      return empty;
+    case op::kSystemSound:
+      PlaySystemSound(state_, p[0]);
+      return empty;
+    case op::kClearTimer:
+      state_.ClearTimer(p[0]);
+      return empty;
     case op::kDisplay:
       SelectDisplay(state_, p[0], state_.Read(p[0], static_cast<int16_t>(Le16(p, 1))));
       return empty;
-    case op::kSetWatch: state_.SetWatch(p[0], p[1]); return empty;
-    case op::kTxPower: SetIrPower(state_, p[0]); return empty;
-    case op::kPowerDownTime: state_.powerDownMinutes = p[0]; return empty;
-    case op::kSensorType: SetSensorType(state_, p[0], p[1]); return empty;
-    case op::kSensorMode: SetSensorMode(state_, p[0], p[1]); return empty;
-    case op::kClearSensor: ClearSensorValue(state_, p[0]); return empty;
+    case op::kSetWatch:
+      state_.SetWatch(p[0], p[1]);
+      return empty;
+    case op::kTxPower:
+      SetIrPower(state_, p[0]);
+      return empty;
+    case op::kPowerDownTime:
+      state_.powerDownMinutes = p[0];
+      return empty;
+    case op::kSensorType:
+      SetSensorType(state_, p[0], p[1]);
+      return empty;
+    case op::kSensorMode:
+      SetSensorMode(state_, p[0], p[1]);
+      return empty;
+    case op::kClearSensor:
+      ClearSensorValue(state_, p[0]);
+      return empty;
     case op::kSetDatalog:
       return std::vector<uint8_t>{SetDatalog(state_, static_cast<int16_t>(Le16(p, 0)))};
-    case op::kDatalogNext: return std::vector<uint8_t>{DatalogNext(state_, p[0], p[1])};
-    case op::kUploadDatalog: return UploadDatalog(p);
-    case op::kMessage: state_.message = p[0]; return std::nullopt;
-    case op::kStartTask: vm_.StartTask(state_, p[0]); return empty;
-    case op::kStopTask: vm_.StopTask(p[0]); return empty;
-    case op::kStopAllTasks: vm_.StopAll(); return empty;
+    case op::kDatalogNext:
+      return std::vector<uint8_t>{DatalogNext(state_, p[0], p[1])};
+    case op::kUploadDatalog:
+      return UploadDatalog(p);
+    case op::kMessage:
+      state_.message = p[0];
+      return std::nullopt;
+    case op::kStartTask:
+      vm_.StartTask(state_, p[0]);
+      return empty;
+    case op::kStopTask:
+      vm_.StopTask(p[0]);
+      return empty;
+    case op::kStopAllTasks:
+      vm_.StopAll();
+      return empty;
     case op::kSelectProgram:
       vm_.StopAll();
       if (p[0] < state_.programs.Limits().slots) state_.currentSlot = p[0];
@@ -237,8 +278,10 @@ Reply SimBrick::Execute(std::span<const uint8_t> request) {
       StopIfUsedAll(state_.currentSlot, BodyKind::kSub);
       state_.programs.DeleteAll(state_.currentSlot, BodyKind::kSub);
       return empty;
-    case op::kBeginTask: return BeginDownload(BodyKind::kTask, p);
-    case op::kBeginSub: return BeginDownload(BodyKind::kSub, p);
+    case op::kBeginTask:
+      return BeginDownload(BodyKind::kTask, p);
+    case op::kBeginSub:
+      return BeginDownload(BodyKind::kSub, p);
     case op::kTurnOff:
       // Answered first, then the brick switches off (unless the delay is 0, "never").
       if (state_.powerDownMinutes != 0) {
@@ -250,13 +293,17 @@ Reply SimBrick::Execute(std::span<const uint8_t> request) {
       DriveMotor(state_, 0, p[0] & 0x0F);
       DriveMotor(state_, 1, p[0] >> 4);
       return empty;
-    case op::kClearTacho: ClearTachoCounters(state_, p[0]); return empty;
+    case op::kClearTacho:
+      ClearTachoCounters(state_, p[0]);
+      return empty;
     case op::kDeleteFirmware:
       if (!Matches(p, kVersionKey)) return std::nullopt;
       DeleteFirmware();
       return empty;
-    case op::kStartFirmware: return StartFirmware(p);
-    case op::kUnlock: return Unlock(p);
+    case op::kStartFirmware:
+      return StartFirmware(p);
+    case op::kUnlock:
+      return Unlock(p);
     default:
       // Instructions that only exist inside programs (jumps, waits, ...) get no answer.
       return std::nullopt;
@@ -269,7 +316,8 @@ Reply SimBrick::ExecuteRomRequest(std::span<const uint8_t> request) {
   const uint8_t base = request[0] & static_cast<uint8_t>(~protocol::kToggleBit);
   const auto p = request.subspan(1);
   switch (base) {
-    case op::kPing: return std::vector<uint8_t>{};
+    case op::kPing:
+      return std::vector<uint8_t>{};
     case op::kVersions: {
       if (!Matches(p, kVersionKey)) return std::nullopt;
       std::vector<uint8_t> out(kRomVersion.begin(), kRomVersion.end());
@@ -280,9 +328,12 @@ Reply SimBrick::ExecuteRomRequest(std::span<const uint8_t> request) {
       if (!Matches(p, kVersionKey)) return std::nullopt;
       DeleteFirmware();
       return std::vector<uint8_t>{};
-    case op::kStartFirmware: return StartFirmware(p);
-    case op::kUnlock: return Unlock(p);
-    default: return std::nullopt;
+    case op::kStartFirmware:
+      return StartFirmware(p);
+    case op::kUnlock:
+      return Unlock(p);
+    default:
+      return std::nullopt;
   }
 }
 
@@ -378,11 +429,11 @@ Reply SimBrick::Transfer(std::span<const uint8_t> p, bool& resend) {
 }
 
 Reply SimBrick::Unlock(std::span<const uint8_t> p) {
-  const bool keyOk =
-      state_.kind == BrickKind::kRcx
-          ? Matches(p, protocol::kUnlockKey)
-          : Matches(p, std::span(reinterpret_cast<const uint8_t*>(protocol::kCyberMasterUnlockText.data()),
-                                 protocol::kCyberMasterUnlockText.size()));
+  const bool keyOk = state_.kind == BrickKind::kRcx
+                         ? Matches(p, protocol::kUnlockKey)
+                         : Matches(p, std::span(reinterpret_cast<const uint8_t*>(
+                                                    protocol::kCyberMasterUnlockText.data()),
+                                                protocol::kCyberMasterUnlockText.size()));
   if (!keyOk) return std::nullopt;
   // A download that ended without an index-0 block is checked now, as the ROM checksums
   // the image before it starts it.
@@ -473,7 +524,8 @@ void SimBrick::Advance(int64_t micros) {
 }
 
 void SimBrick::SetSensorRaw(int sensor, int raw) {
-  if (sensor >= 0 && sensor < BrickState::kSensors) state_.sensors[static_cast<size_t>(sensor)].SetRaw(raw);
+  if (sensor >= 0 && sensor < BrickState::kSensors)
+    state_.sensors[static_cast<size_t>(sensor)].SetRaw(raw);
 }
 
 void SimBrick::RotateSensor(int sensor, int sixteenths) {

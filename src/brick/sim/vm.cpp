@@ -11,7 +11,9 @@ namespace {
 
 namespace op = protocol::op;
 
-int16_t Le16(const uint8_t* p) { return static_cast<int16_t>(p[0] | p[1] << 8); }
+int16_t Le16(const uint8_t* p) {
+  return static_cast<int16_t>(p[0] | p[1] << 8);
+}
 
 // CyberMaster OnWait times count tenths of a second.
 constexpr int64_t kMicrosPerTenth = 100'000;
@@ -63,7 +65,8 @@ bool Vm::Uses(int slot, BodyKind kind, int number) const {
     if (!task.running || task.slot != slot) continue;
     if (kind == BodyKind::kTask && static_cast<int>(t) == number) return true;
     if (kind == BodyKind::kSub && (task.inSub && task.sub == number)) return true;
-    if (kind == BodyKind::kSub && task.inSub && task.returnToSub && task.returnSub == number) return true;
+    if (kind == BodyKind::kSub && task.inSub && task.returnToSub && task.returnSub == number)
+      return true;
   }
   return false;
 }
@@ -172,43 +175,86 @@ void Vm::Step(BrickState& state, Task& task) {
 
 void Vm::Execute(BrickState& state, Task& task, uint8_t opcode, const uint8_t* p, int at) {
   switch (opcode) {
-    case op::kSetVar: case op::kSumVar: case op::kSubVar: case op::kDivVar: case op::kMulVar:
-    case op::kSgnVar: case op::kAbsVar: case op::kAndVar: case op::kOrVar:  // variable arithmetic
+    case op::kSetVar:
+    case op::kSumVar:
+    case op::kSubVar:
+    case op::kDivVar:
+    case op::kMulVar:
+    case op::kSgnVar:
+    case op::kAbsVar:
+    case op::kAndVar:
+    case op::kOrVar:  // variable arithmetic
       VariableOp(state, opcode, p[0], state.Read(p[1], Le16(p + 2)));
       break;
-    case op::kOutput: OutputMode(state, p[0]); break;
-    case op::kDirection: OutputDirection(state, p[0]); break;
+    case op::kOutput:
+      OutputMode(state, p[0]);
+      break;
+    case op::kDirection:
+      OutputDirection(state, p[0]);
+      break;
     case op::kSetPower:  // SetPower: mask, source (variable, constant or random), number
       if (p[1] == kSrcVariable || p[1] == kSrcConstant || p[1] == kSrcRandom) {
         OutputPower(state, p[0], state.Read(p[1], p[2]));
       }
       break;
-    case op::kPlayTone: PlayTone(state, static_cast<uint16_t>(Le16(p)), p[2]); break;
-    case op::kSystemSound: PlaySystemSound(state, p[0]); break;
-    case op::kClearTimer: state.ClearTimer(p[0]); break;
-    case op::kDisplay: SelectDisplay(state, p[0], state.Read(p[0], Le16(p + 1))); break;
-    case op::kSetWatch: state.SetWatch(p[0], p[1]); break;
-    case op::kTxPower: SetIrPower(state, p[0]); break;
-    case op::kPowerDownTime: state.powerDownMinutes = p[0]; break;
-    case op::kSensorType: SetSensorType(state, p[0], p[1]); break;
-    case op::kSensorMode: SetSensorMode(state, p[0], p[1]); break;
-    case op::kClearSensor: ClearSensorValue(state, p[0]); break;
-    case op::kSetDatalog: SetDatalog(state, Le16(p)); break;
-    case op::kDatalogNext: DatalogNext(state, p[0], p[1]); break;
+    case op::kPlayTone:
+      PlayTone(state, static_cast<uint16_t>(Le16(p)), p[2]);
+      break;
+    case op::kSystemSound:
+      PlaySystemSound(state, p[0]);
+      break;
+    case op::kClearTimer:
+      state.ClearTimer(p[0]);
+      break;
+    case op::kDisplay:
+      SelectDisplay(state, p[0], state.Read(p[0], Le16(p + 1)));
+      break;
+    case op::kSetWatch:
+      state.SetWatch(p[0], p[1]);
+      break;
+    case op::kTxPower:
+      SetIrPower(state, p[0]);
+      break;
+    case op::kPowerDownTime:
+      state.powerDownMinutes = p[0];
+      break;
+    case op::kSensorType:
+      SetSensorType(state, p[0], p[1]);
+      break;
+    case op::kSensorMode:
+      SetSensorMode(state, p[0], p[1]);
+      break;
+    case op::kClearSensor:
+      ClearSensorValue(state, p[0]);
+      break;
+    case op::kSetDatalog:
+      SetDatalog(state, Le16(p));
+      break;
+    case op::kDatalogNext:
+      DatalogNext(state, p[0], p[1]);
+      break;
     case op::kSendMessage:  // SendPBMessage: variable or constant
       if (p[0] == kSrcVariable || p[0] == kSrcConstant) {
         BroadcastMessage(state, static_cast<uint8_t>(state.Read(p[0], p[1])));
       }
       break;
-    case op::kClearMessage: state.message = 0; break;
+    case op::kClearMessage:
+      state.message = 0;
+      break;
     case op::kWait: {  // Wait in 1/100 s
       const int16_t ticks = state.Read(p[0], Le16(p + 1));
       if (ticks > 0) task.wakeAt = state.nowMicros + ticks * kMicrosPerHundredth;
       break;
     }
-    case op::kStartTask: StartTask(state, p[0]); break;
-    case op::kStopTask: StopTask(p[0]); break;
-    case op::kStopAllTasks: StopAll(); break;
+    case op::kStartTask:
+      StartTask(state, p[0]);
+      break;
+    case op::kStopTask:
+      StopTask(p[0]);
+      break;
+    case op::kStopAllTasks:
+      StopAll();
+      break;
     case op::kTurnOff:  // PBTurnOff, unless the power-down delay is 0 ("never")
       if (state.powerDownMinutes != 0) {
         state.poweredOn = false;
@@ -219,11 +265,15 @@ void Vm::Execute(BrickState& state, Task& task, uint8_t opcode, const uint8_t* p
       if (p[0] < state.programs.Limits().slots) state.currentSlot = p[0];
       StopAll();
       break;
-    case op::kDeleteTask: case op::kDeleteAllTasks: case op::kDeleteSub:
+    case op::kDeleteTask:
+    case op::kDeleteAllTasks:
+    case op::kDeleteSub:
     case op::kDeleteAllSubs:  // deleting code stops everything first
       StopAll();
-      if (opcode == op::kDeleteTask) state.programs.Delete(state.currentSlot, BodyKind::kTask, p[0]);
-      if (opcode == op::kDeleteAllTasks) state.programs.DeleteAll(state.currentSlot, BodyKind::kTask);
+      if (opcode == op::kDeleteTask)
+        state.programs.Delete(state.currentSlot, BodyKind::kTask, p[0]);
+      if (opcode == op::kDeleteAllTasks)
+        state.programs.DeleteAll(state.currentSlot, BodyKind::kTask);
       if (opcode == op::kDeleteSub) state.programs.Delete(state.currentSlot, BodyKind::kSub, p[0]);
       if (opcode == op::kDeleteAllSubs) state.programs.DeleteAll(state.currentSlot, BodyKind::kSub);
       break;
@@ -270,10 +320,13 @@ void Vm::Execute(BrickState& state, Task& task, uint8_t opcode, const uint8_t* p
         exit = counter < 0;
         if (exit) --task.loopDepth;
       }
-      if (exit) Branch(state, task, at + 1 + (opcode == op::kLoopExitNear ? p[0] : static_cast<uint16_t>(Le16(p))));
+      if (exit)
+        Branch(state, task,
+               at + 1 + (opcode == op::kLoopExitNear ? p[0] : static_cast<uint16_t>(Le16(p))));
       break;
     }
-    case op::kTestNear: case op::kTestFar: {  // test and branch when the relation holds
+    case op::kTestNear:
+    case op::kTestFar: {  // test and branch when the relation holds
       const int rel = p[0] >> 6;
       const int16_t a = state.Read(p[0] & 0x3F, Le16(p + 2));
       const int16_t b = state.Read(p[1], p[4]);
@@ -301,7 +354,8 @@ void Vm::Execute(BrickState& state, Task& task, uint8_t opcode, const uint8_t* p
     case op::kOnWaitDifferent:  // OnWaitDifferent(mask, A, B, C, tenths)
       if (state.IsCyberMaster()) {
         const uint8_t mask = p[0] >> 4 & 0x07;
-        const uint8_t nibbles[] = {static_cast<uint8_t>(p[0] & 0x0F), static_cast<uint8_t>(p[1] >> 4),
+        const uint8_t nibbles[] = {static_cast<uint8_t>(p[0] & 0x0F),
+                                   static_cast<uint8_t>(p[1] >> 4),
                                    static_cast<uint8_t>(p[1] & 0x0F)};
         for (int m = 0; m < BrickState::kOutputs; ++m) {
           if (mask & (1 << m)) DriveMotor(state, m, nibbles[m]);

@@ -51,12 +51,12 @@ class Vm {
   struct Task {
     bool running = false;
     bool inSub = false;
-    bool returnLost = false;    // the way back from the current subroutine was overwritten
-    bool returnToSub = false;   // the saved way back leads into a subroutine
-    uint8_t sub = 0;            // subroutine being executed
+    bool returnLost = false;   // the way back from the current subroutine was overwritten
+    bool returnToSub = false;  // the saved way back leads into a subroutine
+    uint8_t sub = 0;           // subroutine being executed
     uint8_t returnSub = 0;
     uint8_t loopDepth = 0;
-    uint8_t onWaitMask = 0;     // outputs to switch off when an OnWait ends
+    uint8_t onWaitMask = 0;  // outputs to switch off when an OnWait ends
     int slot = 0;
     int pc = 0;
     int returnPc = 0;

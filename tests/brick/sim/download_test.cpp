@@ -61,7 +61,7 @@ TEST_F(CapturedDownloadTest, ProgramRunsAndIsPolled) {
   brick.AdvanceMs(2000);
   EXPECT_TRUE(brick.Tasks().Running(0));
   EXPECT_EQ(host.Poll(0, 1), 3);
-  EXPECT_EQ(host.Poll(3, 0), 0x40 | 7);  // var1 = 3 is not > 5: Else branch, Off(A)
+  EXPECT_EQ(host.Poll(3, 0), 0x40 | 7);        // var1 = 3 is not > 5: Else branch, Off(A)
   ASSERT_GE(brick.State().sounds.size(), 3u);  // the loop's three double beeps
   brick.SetSensorRaw(0, 1);
   brick.AdvanceMs(1000);
@@ -72,15 +72,15 @@ TEST_F(CapturedDownloadTest, ProgramRunsAndIsPolled) {
 TEST_F(CapturedDownloadTest, MemoryMapShowsTheBodies) {
   const auto map = brick.MemoryMap();
   ASSERT_EQ(map.size(), 94u);
-  EXPECT_EQ(map[0], 0xCEBA);          // sub 0 of slot 0
-  EXPECT_EQ(map[1], 0xCEBA + 2);      // sub 1: empty, where it would start
-  EXPECT_EQ(map[40], 0xCEBA + 2);     // task 0 after the subs of slot 0
+  EXPECT_EQ(map[0], 0xCEBA);       // sub 0 of slot 0
+  EXPECT_EQ(map[1], 0xCEBA + 2);   // sub 1: empty, where it would start
+  EXPECT_EQ(map[40], 0xCEBA + 2);  // task 0 after the subs of slot 0
   EXPECT_EQ(map[41], 0xCEBA + 50);
   EXPECT_EQ(map[89], 0xCEBA + 50);
-  EXPECT_EQ(map[90], 0xCEBA + 50);    // datalog start
-  EXPECT_EQ(map[91], 0xCEBA + 50);    // no datalog
-  EXPECT_EQ(map[92], 0xCEBA + 50);    // first free
-  EXPECT_EQ(map[93], 0xE6BA);         // top
+  EXPECT_EQ(map[90], 0xCEBA + 50);  // datalog start
+  EXPECT_EQ(map[91], 0xCEBA + 50);  // no datalog
+  EXPECT_EQ(map[92], 0xCEBA + 50);  // first free
+  EXPECT_EQ(map[93], 0xE6BA);       // top
 }
 
 TEST(MemoryMapTest, FiguresMoveWithDownloadsDatalogAndDeletes) {
@@ -155,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(Download, BeginDownloadTest, ::testing::ValuesIn(kBegin
 
 std::vector<uint8_t> Chunk(uint16_t index, std::vector<uint8_t> data, int checksumDelta = 0) {
   std::vector<uint8_t> out = {0x45, static_cast<uint8_t>(index), static_cast<uint8_t>(index >> 8),
-                              static_cast<uint8_t>(data.size()), static_cast<uint8_t>(data.size() >> 8)};
+                              static_cast<uint8_t>(data.size()),
+                              static_cast<uint8_t>(data.size() >> 8)};
   out.insert(out.end(), data.begin(), data.end());
   out.push_back(static_cast<uint8_t>(protocol::Checksum(data) + checksumDelta));
   return out;
@@ -302,7 +303,7 @@ TEST(DatalogTest, OnlyLoggableSources) {
 TEST(DatalogTest, SizeLimitedByFreeMemory) {
   SimBrick brick;
   Host host(brick);
-  EXPECT_EQ(host.Status({0x52, 0x00, 0x08}), 1);  // 2048 entries + size entry > 6 KB
+  EXPECT_EQ(host.Status({0x52, 0x00, 0x08}), 1);         // 2048 entries + size entry > 6 KB
   EXPECT_EQ(host.Status({0x5A & 0xF7, 0xFF, 0x07}), 0);  // 2047 fills memory exactly
   EXPECT_EQ(brick.MemoryMap()[92], 0xE6BA);
   EXPECT_EQ(host.Status({0x25, 0, 0, 0, 1, 0}), 1);  // no room left for code

@@ -43,8 +43,8 @@ std::vector<uint8_t> Block(uint16_t index, const uint8_t* data, size_t n, int da
 std::vector<int> Download(Host& host, const std::vector<uint8_t>& image, uint16_t checksum,
                           bool lastIsZero = true, size_t blockSize = 200) {
   std::vector<int> statuses;
-  const uint8_t start[] = {0x75, 0x00, 0x80, static_cast<uint8_t>(checksum),
-                           static_cast<uint8_t>(checksum >> 8), 0x00};
+  const uint8_t start[] = {
+      0x75, 0x00, 0x80, static_cast<uint8_t>(checksum), static_cast<uint8_t>(checksum >> 8), 0x00};
   statuses.push_back(host.Status({std::begin(start), std::end(start)}));
   uint16_t index = 1;
   for (size_t at = 0; at < image.size(); at += blockSize) {
@@ -97,7 +97,9 @@ TEST(FirmwareTest, DamagedBlockReportedAndResentUnderTheNextIndex) {
   Host host(brick);
   const auto image = Image(300);
   const uint16_t sum = ImageChecksum(image);
-  EXPECT_EQ(host.Status({0x75, 0x00, 0x80, static_cast<uint8_t>(sum), static_cast<uint8_t>(sum >> 8), 0}), 0);
+  EXPECT_EQ(
+      host.Status({0x75, 0x00, 0x80, static_cast<uint8_t>(sum), static_cast<uint8_t>(sum >> 8), 0}),
+      0);
   EXPECT_EQ(host.Status(Block(1, image.data(), 200, 1)), 3);
   EXPECT_EQ(host.Status(Block(2, image.data(), 200)), 0);
   EXPECT_EQ(host.Status(Block(0, image.data() + 200, 100)), 0);

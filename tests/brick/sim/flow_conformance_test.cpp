@@ -26,7 +26,8 @@ std::map<int, int16_t> ParseSets(const std::string& note) {
     std::string var, name, equals;
     int number = 0;
     int value = 0;
-    if (words >> var >> number >> name >> equals >> value) out[number] = static_cast<int16_t>(value);
+    if (words >> var >> number >> name >> equals >> value)
+      out[number] = static_cast<int16_t>(value);
   }
   return out;
 }
@@ -41,8 +42,8 @@ class FlowConformanceTest : public ::testing::TestWithParam<pt::FlowProgram> {};
 
 TEST_P(FlowConformanceTest, NqcAndAssembledBodiesLeaveTheSameVariables) {
   const pt::FlowProgram& program = GetParam();
-  const std::string path = std::string(TOLLE_PROTOCOL_TEST_DATA) + "/flow/" +
-                           std::string(program.name) + ".body";
+  const std::string path =
+      std::string(TOLLE_PROTOCOL_TEST_DATA) + "/flow/" + std::string(program.name) + ".body";
   const pt::NqcProgram nqc = pt::ReadNqcBodyFile(path);
   ASSERT_TRUE(nqc.error.empty()) << nqc.error;
   const auto expected = ParseSets(nqc.sets);
@@ -50,8 +51,8 @@ TEST_P(FlowConformanceTest, NqcAndAssembledBodiesLeaveTheSameVariables) {
 
   SimBrick fromNqc({.kind = nqc.brick});
   for (const pt::NqcBody& body : nqc.bodies) {
-    ASSERT_TRUE(fromNqc.LoadBody(0, body.task ? BodyKind::kTask : BodyKind::kSub, body.number,
-                                 body.code));
+    ASSERT_TRUE(
+        fromNqc.LoadBody(0, body.task ? BodyKind::kTask : BodyKind::kSub, body.number, body.code));
   }
   RunToEnd(fromNqc);
 
@@ -59,8 +60,8 @@ TEST_P(FlowConformanceTest, NqcAndAssembledBodiesLeaveTheSameVariables) {
   for (const pt::AssembledBody& body : program.build()) {
     ASSERT_TRUE(body.error.empty()) << body.error;
     const bool task = body.kind == protocol::Assembler::BodyKind::kTask;
-    ASSERT_TRUE(assembled.LoadBody(0, task ? BodyKind::kTask : BodyKind::kSub, body.number,
-                                   body.code));
+    ASSERT_TRUE(
+        assembled.LoadBody(0, task ? BodyKind::kTask : BodyKind::kSub, body.number, body.code));
   }
   RunToEnd(assembled);
 

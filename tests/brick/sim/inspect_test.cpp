@@ -1,7 +1,7 @@
 // The inspection commands of the simulator console.
-#include <gtest/gtest.h>
-
 #include "brick/sim/inspect.h"
+
+#include <gtest/gtest.h>
 
 namespace tolle::sim {
 namespace {

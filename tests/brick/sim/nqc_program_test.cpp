@@ -15,8 +15,8 @@ TEST(NqcProgramTest, SemanticsProgramLeavesWhatNqcMeans) {
   ASSERT_TRUE(program.error.empty()) << program.error;
   SimBrick brick;
   for (const auto& body : program.bodies) {
-    ASSERT_TRUE(brick.LoadBody(0, body.task ? BodyKind::kTask : BodyKind::kSub, body.number,
-                               body.code));
+    ASSERT_TRUE(
+        brick.LoadBody(0, body.task ? BodyKind::kTask : BodyKind::kSub, body.number, body.code));
   }
   EXPECT_EQ(brick.State().programs.CodeBytes(), 218);
   brick.StartTask(0);
@@ -29,9 +29,16 @@ TEST(NqcProgramTest, SemanticsProgramLeavesWhatNqcMeans) {
     int16_t value;
   };
   const Expected expected[] = {
-      {"a", 0, 100}, {"b", 1, -7}, {"c = a / b", 2, -14}, {"d = a % 7", 3, 2},
-      {"e = abs(b) * 3", 4, 21}, {"f = sign(b) + 5", 5, 4}, {"g = a & 15 | 48", 6, 52},
-      {"h from &&", 7, 1}, {"k from ||", 8, 10}, {"m after do-while and until", 9, 20},
+      {"a", 0, 100},
+      {"b", 1, -7},
+      {"c = a / b", 2, -14},
+      {"d = a % 7", 3, 2},
+      {"e = abs(b) * 3", 4, 21},
+      {"f = sign(b) + 5", 5, 4},
+      {"g = a & 15 | 48", 6, 52},
+      {"h from &&", 7, 1},
+      {"k from ||", 8, 10},
+      {"m after do-while and until", 9, 20},
   };
   for (const auto& e : expected) EXPECT_EQ(brick.Variable(e.variable), e.value) << e.name;
   // The helper task added one every 1/10 s until timer 1 reached 5 ticks.

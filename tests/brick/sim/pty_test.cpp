@@ -2,13 +2,12 @@
 // end on SIGTERM, and (when NQC is installed) a program downloaded and run by NQC whose
 // variables the simulator then reports.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -129,8 +128,8 @@ TEST_P(NqcPtyTest, NqcDownloadsAndRunsAProgram) {
                            "}\n";
   SimProcess sim(GetParam().flags);
   ASSERT_FALSE(sim.Device().empty());
-  const std::string command = std::string("nqc -T") + GetParam().nqcTarget + " -S" +
-                              sim.Device() + " -d " + source + " -run > /dev/null 2>&1";
+  const std::string command = std::string("nqc -T") + GetParam().nqcTarget + " -S" + sim.Device() +
+                              " -d " + source + " -run > /dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
   usleep(300'000);
   int status = 0;

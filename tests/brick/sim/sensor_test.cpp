@@ -1,7 +1,8 @@
 // Sensor values by type and mode, computed from the raw readings fed from outside.
+#include "brick/sim/sensor.h"
+
 #include <gtest/gtest.h>
 
-#include "brick/sim/sensor.h"
 #include "sim_test_support.h"
 
 namespace tolle::sim {
@@ -9,8 +10,8 @@ namespace {
 
 struct ModeCase {
   const char* name;
-  int type;         // -1: leave the type
-  int modeCode;     // -1: the type's own mode
+  int type;      // -1: leave the type
+  int modeCode;  // -1: the type's own mode
   std::vector<int> raws;
   int16_t value;
 };
@@ -86,7 +87,7 @@ TEST(SensorTest, RequestsConfigureAndPollEverySensorSource) {
   EXPECT_EQ(host.Poll(10, 1), 3);
   EXPECT_EQ(host.Poll(11, 1), 0x83);
   EXPECT_EQ(host.Poll(12, 1), 700);
-  EXPECT_EQ(host.Poll(13, 1), 1);  // fell by more than the slope
+  EXPECT_EQ(host.Poll(13, 1), 1);            // fell by more than the slope
   EXPECT_EQ(host.Poll(9, 3), std::nullopt);  // there is no fourth sensor
 }
 
@@ -118,10 +119,9 @@ struct PollCase {
 
 // Polls a real brick leaves unanswered: sources a poll cannot name and numbers out of range.
 const PollCase kUnanswered[] = {
-    {"Constant", 2, 5},       {"Random", 4, 5},        {"Variable32", 0, 32},
-    {"Timer4", 1, 4},         {"Motor3", 3, 3},        {"TachoOnRcx", 5, 0},
-    {"AgcOnRcx", 16, 0},      {"Source17", 17, 0},     {"Source255", 255, 0},
-    {"WatchNumber1", 14, 1},  {"Program1", 8, 1},
+    {"Constant", 2, 5},    {"Random", 4, 5},        {"Variable32", 0, 32}, {"Timer4", 1, 4},
+    {"Motor3", 3, 3},      {"TachoOnRcx", 5, 0},    {"AgcOnRcx", 16, 0},   {"Source17", 17, 0},
+    {"Source255", 255, 0}, {"WatchNumber1", 14, 1}, {"Program1", 8, 1},
 };
 
 class UnansweredPollTest : public ::testing::TestWithParam<PollCase> {};

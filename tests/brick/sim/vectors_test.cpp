@@ -28,14 +28,14 @@ void Send(SimBrick& brick, const char* hex) {
 }
 
 void ThreeLogEntries(SimBrick& brick) {
-  Send(brick, "55 ff 00 52 ad 32 cd 00 ff 84 7b");                    // SetDataLog(50)
-  Send(brick, "55 ff 00 14 eb 00 ff 02 fd 64 9b 00 ff 7a 85");        // var0 = 100
-  brick.AdvanceMs(5500);                                              // timer 0 = 55
-  Send(brick, "55 ff 00 42 bd 02 fd e0 1f 24 db");                    // sensor 2 angle mode
+  Send(brick, "55 ff 00 52 ad 32 cd 00 ff 84 7b");              // SetDataLog(50)
+  Send(brick, "55 ff 00 14 eb 00 ff 02 fd 64 9b 00 ff 7a 85");  // var0 = 100
+  brick.AdvanceMs(5500);                                        // timer 0 = 55
+  Send(brick, "55 ff 00 42 bd 02 fd e0 1f 24 db");              // sensor 2 angle mode
   brick.RotateSensor(2, -3);
-  Send(brick, "55 ff 00 62 9d 00 ff 00 ff 62 9d");                    // log var 0
-  Send(brick, "55 ff 00 6a 95 01 fe 00 ff 6b 94");                    // log timer 0 (toggled)
-  Send(brick, "55 ff 00 62 9d 09 f6 02 fd 6d 92");                    // log sensor 2
+  Send(brick, "55 ff 00 62 9d 00 ff 00 ff 62 9d");  // log var 0
+  Send(brick, "55 ff 00 6a 95 01 fe 00 ff 6b 94");  // log timer 0 (toggled)
+  Send(brick, "55 ff 00 62 9d 09 f6 02 fd 6d 92");  // log sensor 2
 }
 
 const VectorCase kVectors[] = {
@@ -60,8 +60,7 @@ const VectorCase kVectors[] = {
     {"Battery", Nothing, "55 ff 00 30 cf 30 cf", "55 ff 00 cf 30 28 d7 23 dc 1a e5"},
     {"FirmwareVersion", Nothing, "55 ff 00 15 ea 01 fe 03 fc 05 fa 07 f8 0b f4 30 cf",
      "55 ff 00 ea 15 00 ff 03 fc 00 ff 01 fe 00 ff 03 fc 00 ff 09 f6 fa 05"},
-    {"FirmwareVersionWrongKey", Nothing, "55 ff 00 15 ea 01 fe 03 fc 05 fa 07 f8 0c f3 31 ce",
-     ""},
+    {"FirmwareVersionWrongKey", Nothing, "55 ff 00 15 ea 01 fe 03 fc 05 fa 07 f8 0c f3 31 ce", ""},
     {"SetVar", Nothing, "55 ff 00 14 eb 03 fc 02 fd e8 17 03 fc 04 fb", "55 ff 00 eb 14 eb 14"},
     {"On", Nothing, "55 ff 00 21 de 85 7a a6 59", "55 ff 00 de 21 de 21"},
     {"SetPower", Nothing, "55 ff 00 13 ec 07 f8 02 fd 07 f8 23 dc", "55 ff 00 ec 13 ec 13"},
@@ -142,7 +141,8 @@ TEST_P(CyberMasterVectorTest, ReplyBytes) {
   EXPECT_EQ(ToHex(brick.TakeOutput()), ToHex(Hex(c.reply)));
 }
 
-INSTANTIATE_TEST_SUITE_P(CyberMaster, CyberMasterVectorTest, ::testing::ValuesIn(kCyberMasterVectors),
+INSTANTIATE_TEST_SUITE_P(CyberMaster, CyberMasterVectorTest,
+                         ::testing::ValuesIn(kCyberMasterVectors),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CyberMasterVectorTest, UnlockWithTheTextAnswersTheReplyText) {

@@ -53,9 +53,21 @@ TEST_P(ArithmeticTest, InProgram) {
   const auto& c = GetParam();
   const auto s = static_cast<uint16_t>(c.start);
   const auto o = static_cast<uint16_t>(c.operand);
-  const std::vector<uint8_t> body = {0x14, 0x00, 0x02, static_cast<uint8_t>(s), static_cast<uint8_t>(s >> 8),
-                                     0x14, 0x01, 0x02, static_cast<uint8_t>(o), static_cast<uint8_t>(o >> 8),
-                                     c.opcode, 0x00, 0x00, 0x01, 0x00};  // var0 op= var1
+  const std::vector<uint8_t> body = {0x14,
+                                     0x00,
+                                     0x02,
+                                     static_cast<uint8_t>(s),
+                                     static_cast<uint8_t>(s >> 8),
+                                     0x14,
+                                     0x01,
+                                     0x02,
+                                     static_cast<uint8_t>(o),
+                                     static_cast<uint8_t>(o >> 8),
+                                     c.opcode,
+                                     0x00,
+                                     0x00,
+                                     0x01,
+                                     0x00};  // var0 op= var1
   SimBrick brick;
   ASSERT_TRUE(brick.LoadBody(0, BodyKind::kTask, 0, body));
   brick.StartTask(0);
@@ -90,11 +102,9 @@ const FlowCase kFlow[] = {
     {"LoopRunsBodyCountTimes", "82 02 03  37 08  24 00 02 01 00  27 88", 0, 3},
     {"LoopCountZeroSkipsBody", "82 02 00  37 08  24 00 02 01 00  27 88", 0, 0},
     {"LoopFarExit", "82 02 04  92 0a 00  24 00 02 01 00  72 89 00", 0, 4},
-    {"LoopCountFromVariable",
-     "14 01 02 05 00  82 00 01  37 08  24 00 02 01 00  27 88", 0, 5},
+    {"LoopCountFromVariable", "14 01 02 05 00  82 00 01  37 08  24 00 02 01 00  27 88", 0, 5},
     // nested: outer 3 × inner 2
-    {"NestedLoops",
-     "82 02 03  37 0f  82 02 02  37 08  24 00 02 01 00  27 88  27 8f", 0, 6},
+    {"NestedLoops", "82 02 03  37 0f  82 02 02  37 08  24 00 02 01 00  27 88  27 8f", 0, 6},
     // "0 == var0" holds: the branch skips var1 = 7
     {"TestNearTaken", "85 c2 00 00 00 00 05  14 01 02 07 00", 1, 0},
     // "0 != var0" does not hold: var1 = 7 runs
@@ -129,7 +139,8 @@ TEST(VmTest, FifthNestedLoopReplacesTheInnermostCounter) {
   // two share one counter and the body runs 2×2×2×2 = 16 times instead of 32.
   SimBrick brick = RunTask(
       "82 02 02 37 24  82 02 02 37 1d  82 02 02 37 16  82 02 02 37 0f  82 02 02 37 08 "
-      "24 00 02 01 00  27 88 27 8f 27 96 27 9d 27 a4", 10'000);
+      "24 00 02 01 00  27 88 27 8f 27 96 27 9d 27 a4",
+      10'000);
   EXPECT_FALSE(brick.Tasks().Running(0));
   EXPECT_LT(brick.Variable(0), 32);
   EXPECT_GT(brick.Variable(0), 0);
@@ -207,7 +218,8 @@ TEST(VmTest, StopAllTasksFromProgram) {
 TEST(VmTest, WaitCountsHundredths) {
   // var0 = 1; wait 1.5 s; var0 = 2
   SimBrick brick;
-  ASSERT_TRUE(brick.LoadBody(0, BodyKind::kTask, 0, Hex("14 00 02 01 00  43 02 96 00  14 00 02 02 00")));
+  ASSERT_TRUE(
+      brick.LoadBody(0, BodyKind::kTask, 0, Hex("14 00 02 01 00  43 02 96 00  14 00 02 02 00")));
   brick.StartTask(0);
   brick.AdvanceMs(1400);
   EXPECT_EQ(brick.Variable(0), 1);
