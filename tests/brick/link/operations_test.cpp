@@ -230,3 +230,34 @@ INSTANTIATE_TEST_SUITE_P(Sizes, DatalogPiecesTest,
 
 }  // namespace
 }  // namespace tolle::link
+
+namespace tolle::link {
+namespace {
+
+sim::SimOptions CyberMaster() {
+  sim::SimOptions options;
+  options.kind = protocol::BrickKind::kCyberMaster;
+  return options;
+}
+
+class CyberMasterTest : public LinkFixture {
+ protected:
+  CyberMasterTest() : LinkFixture(CyberMaster()) {}
+};
+
+TEST_F(CyberMasterTest, SessionDriveAndMemoryMap) {
+  ASSERT_TRUE(link_->IsBrickAlive());
+  ASSERT_TRUE(link_->Drive(3, -3));
+  const auto& motors = Brick().State().motors;
+  EXPECT_EQ(motors[0].mode, sim::MotorMode::kOn);
+  EXPECT_TRUE(motors[0].forward);
+  EXPECT_FALSE(motors[1].forward);
+  const auto map = link_->MemMap();
+  ASSERT_TRUE(map);
+  EXPECT_EQ(map->size(), 13u) << "error code and the twelve places of the CyberMaster layout";
+  EXPECT_FALSE(link_->UploadDatalog(0, 1).has_value()) << "a CyberMaster has no datalog";
+  EXPECT_FALSE(link_->SetWatch(1, 2)) << "nor a watch";
+}
+
+}  // namespace
+}  // namespace tolle::link

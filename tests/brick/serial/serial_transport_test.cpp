@@ -1,20 +1,18 @@
 // The serial tower transport end to end: tollemarcher-sim serves a brick on a pseudo-terminal
 // and repeats every byte it receives, as the IR tower does; the link talks to it through
 // QSerialPort at the tower's line settings. Skipped when the simulator was not built.
-#include <signal.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "brick/link/rcx_link.h"
 #include "brick/serial/serial_transport.h"
+#include "brick/link/sim_process.h"
 
 namespace tolle::serial {
 namespace {
@@ -25,36 +23,7 @@ constexpr const char* kSimExe = TOLLE_SIM_EXE;
 constexpr const char* kSimExe = "";
 #endif
 
-// tollemarcher-sim --pty with the given flags: its pid and device path.
-class SimProcess {
- public:
-  explicit SimProcess(const std::string& flags) {
-    const std::string command =
-        std::string("echo $$; exec '") + kSimExe + "' --pty " + flags + " < /dev/null";
-    out_ = popen(command.c_str(), "r");
-    if (out_ == nullptr) return;
-    pid_ = std::atoi(Line().c_str());
-    device_ = Line();
-  }
-  ~SimProcess() {
-    if (out_ == nullptr) return;
-    if (pid_ > 0) kill(pid_, SIGTERM);
-    pclose(out_);
-  }
-  const std::string& Device() const { return device_; }
-
- private:
-  std::string Line() {
-    char buffer[512];
-    if (fgets(buffer, sizeof buffer, out_) == nullptr) return "";
-    std::string line = buffer;
-    if (!line.empty() && line.back() == '\n') line.pop_back();
-    return line;
-  }
-  FILE* out_ = nullptr;
-  int pid_ = 0;
-  std::string device_;
-};
+using tolle::testing::SimProcess;
 
 class SerialTransportTest : public ::testing::Test {
  protected:
@@ -66,7 +35,7 @@ class SerialTransportTest : public ::testing::Test {
 };
 
 TEST_F(SerialTransportTest, ExchangesAndDownloadThroughTheEchoingTower) {
-  SimProcess sim("--echo");
+  SimProcess sim(kSimExe, "--echo");
   ASSERT_FALSE(sim.Device().empty());
   SerialTransport transport(sim.Device());
   link::RcxLink link(nullptr, transport);
@@ -88,7 +57,7 @@ TEST_F(SerialTransportTest, ExchangesAndDownloadThroughTheEchoingTower) {
 }
 
 TEST_F(SerialTransportTest, TowerWithoutEchoIsReported) {
-  SimProcess sim("");
+  SimProcess sim(kSimExe, "");
   ASSERT_FALSE(sim.Device().empty());
   SerialTransport transport(sim.Device());
   link::RcxLink link(nullptr, transport);

@@ -1,0 +1,46 @@
+// A running `tollemarcher-sim --pty` for end-to-end tests of the device transports: its pid
+// and the path of its pseudo-terminal. Ended with SIGTERM when the object goes.
+#pragma once
+
+#include <signal.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace tolle::testing {
+
+class SimProcess {
+ public:
+  SimProcess(const std::string& executable, const std::string& flags) {
+    const std::string command =
+        "echo $$; exec '" + executable + "' --pty " + flags + " < /dev/null";
+    out_ = popen(command.c_str(), "r");
+    if (out_ == nullptr) return;
+    pid_ = std::atoi(Line().c_str());
+    device_ = Line();
+  }
+  ~SimProcess() {
+    if (out_ == nullptr) return;
+    if (pid_ > 0) kill(pid_, SIGTERM);
+    pclose(out_);
+  }
+  SimProcess(const SimProcess&) = delete;
+  SimProcess& operator=(const SimProcess&) = delete;
+
+  const std::string& Device() const { return device_; }
+
+ private:
+  std::string Line() {
+    char buffer[512];
+    if (fgets(buffer, sizeof buffer, out_) == nullptr) return "";
+    std::string line = buffer;
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    return line;
+  }
+  FILE* out_ = nullptr;
+  int pid_ = 0;
+  std::string device_;
+};
+
+}  // namespace tolle::testing
