@@ -76,6 +76,7 @@ struct BrickState {
 
   // The value an instruction reads. Sources or numbers the brick lacks read 0.
   int16_t Read(int source, int number);
+  // The watch reads minutes since midnight (9:30 is 570), as the firmware keeps it.
   // The value a poll request answers; nullopt for sources or numbers the brick lacks (and for
   // the constant and random sources, which a poll cannot name), so the request goes unanswered.
   std::optional<int16_t> Poll(int source, int number);

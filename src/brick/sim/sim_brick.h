@@ -85,7 +85,9 @@ class SimBrick {
   BrickKind Kind() const { return state_.kind; }
   int16_t Variable(int number) const;
   bool FirmwareRunning() const { return firmware_ == Firmware::kRunning; }
-  // The 94 (RCX) or 10 (CyberMaster) memory-map words as the brick reports them.
+  // The 94 (RCX) or 10 (CyberMaster) memory-map words as the brick reports them: absolute
+  // addresses (user memory starts at 0xCEBA); making them relative is the link's business.
+  // CyberMaster: 4 subroutines, 4 tasks, first free address, last valid address.
   std::vector<uint16_t> MemoryMap() const;
   std::vector<LogRecord> DatalogEntries() const;
   // Requests decoded and frames dropped for a bad complement or checksum.

@@ -78,7 +78,14 @@ std::vector<uint8_t> ReadFor(int fd, size_t want, int timeoutMs) {
   return got;
 }
 
+// Pseudo-terminals may be missing in a locked-down container; the tests then have nothing to
+// run against.
+bool PtysAvailable() {
+  return access("/dev/ptmx", R_OK | W_OK) == 0;
+}
+
 TEST(PtyTest, EndsCleanlyOnSigint) {
+  if (!PtysAvailable()) GTEST_SKIP() << "no /dev/ptmx";
   SimProcess sim("");
   ASSERT_FALSE(sim.Device().empty());
   int status = 0;
@@ -87,6 +94,7 @@ TEST(PtyTest, EndsCleanlyOnSigint) {
 }
 
 TEST(PtyTest, AnswersOnTheDeviceWithEchoAndEndsCleanlyOnSigterm) {
+  if (!PtysAvailable()) GTEST_SKIP() << "no /dev/ptmx";
   SimProcess sim("--echo");
   ASSERT_FALSE(sim.Device().empty());
   const int fd = open(sim.Device().c_str(), O_RDWR | O_NOCTTY);
@@ -116,6 +124,7 @@ class NqcPtyTest : public ::testing::TestWithParam<NqcTarget> {};
 
 TEST_P(NqcPtyTest, NqcDownloadsAndRunsAProgram) {
   if (std::system("command -v nqc > /dev/null 2>&1") != 0) GTEST_SKIP() << "nqc is not installed";
+  if (!PtysAvailable()) GTEST_SKIP() << "no /dev/ptmx";
   const std::string source = ::testing::TempDir() + "/sim_pty_prog_" + GetParam().name + ".nqc";
   std::ofstream(source) << "int a, b, c;\n"
                            "task main()\n"
