@@ -1,0 +1,48 @@
+// tollemarcher: the station. The splash window, then the main window until its Exit.
+//
+//   tollemarcher [--no-splash] [--folder DIR]
+//
+// RCX.CFG, PORTS.CFG and README.txt live in the executable's folder when it can be written to,
+// else in the per-user configuration folder; --folder names another folder.
+#include <QApplication>
+#include <QCommandLineParser>
+
+#include "window/dialog_service.h"
+#include "window/frm_main.h"
+#include "window/frm_splash.h"
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("tollemarcher"));
+  QCommandLineParser parser;
+  parser.addHelpOption();
+  const QCommandLineOption noSplash(QStringLiteral("no-splash"),
+                                    QStringLiteral("Open the main window at once."));
+  const QCommandLineOption folder(QStringLiteral("folder"),
+                                  QStringLiteral("Keep RCX.CFG and PORTS.CFG in DIR."),
+                                  QStringLiteral("DIR"));
+  parser.addOption(noSplash);
+  parser.addOption(folder);
+  parser.process(app);
+
+  const tolle::Paths paths =
+      parser.isSet(folder)
+          ? tolle::Paths(parser.value(folder).toStdString())
+          : tolle::Paths::Choose(QCoreApplication::applicationDirPath().toStdString(),
+                                 tolle::Paths::UserConfigFolder());
+  tolle::QtDialogService dialogs;
+  tolle::FrmMain station(paths, dialogs);
+  QObject::connect(&station, &tolle::FrmMain::Exited, &app, &QCoreApplication::quit);
+  app.setQuitOnLastWindowClosed(false);
+
+  tolle::FrmSplash* splash = nullptr;
+  if (parser.isSet(noSplash)) {
+    station.show();
+  } else {
+    splash = new tolle::FrmSplash;
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(splash, &tolle::FrmSplash::Finished, &station, &QWidget::show);
+    splash->show();
+  }
+  return QApplication::exec();
+}

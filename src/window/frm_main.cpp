@@ -1,0 +1,407 @@
+#include "window/frm_main.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include "brick/link/pbbrick.h"
+#include "language/driver.h"
+#include "window/dialog_service.h"
+#include "window/frm_read_me.h"
+#include "window/ports_view.h"
+#include "window/program_editor.h"
+#include "window/qt_colors.h"
+#include "window/qt_screen.h"
+#include "window/syntax_colorer.h"
+
+#ifdef TOLLE_WITH_SERIAL
+#include "brick/serial/serial_transport.h"
+#endif
+
+namespace tolle {
+namespace {
+
+constexpr uint32_t kLampRed = 255;
+constexpr uint32_t kLampGreen = 65280;
+constexpr int kConnectionCheckMs = 4000;
+constexpr int kLinkTickMs = 100;
+
+link::TransportFactory StationTransports() {
+#ifdef TOLLE_WITH_SERIAL
+  return serial::SerialAndStandardTransports();
+#else
+  return link::StandardTransports();
+#endif
+}
+
+}  // namespace
+
+FrmMain::FrmMain(Paths paths, DialogService& dialogs, BrickControl* brick, QWidget* parent)
+    : QMainWindow(parent),
+      paths_(std::move(paths)),
+      dialogs_(dialogs),
+      tmrActiveConnection_(this),
+      tmrPause_(this),
+      linkTick_(this) {
+  setObjectName(QStringLiteral("frmMain"));
+  setWindowTitle(ToQString(text::kMainCaption));
+  tmrActiveConnection_.setObjectName(QStringLiteral("tmrActiveConnection"));
+  tmrActiveConnection_.setInterval(kConnectionCheckMs);
+  tmrPause_.setObjectName(QStringLiteral("tmrPause"));
+  connect(&tmrActiveConnection_, &QTimer::timeout, this, &FrmMain::OnConnectionTick);
+  screen_ = std::make_unique<QtScreen>(*this, settings_, dialogs_, tmrPause_);
+  if (brick != nullptr) {
+    brick_ = brick;
+    ownPorts_ = std::make_unique<link::PortMap>();
+    ports_ = ownPorts_.get();
+  } else {
+    link::PortMap map;
+    map.Load(paths_.Folder() / link::kPortMapFileName);
+    pbBrick_ = std::make_unique<link::PBBRICK>(*screen_, std::move(map), StationTransports());
+    brick_ = &pbBrick_->Spirit1();
+    ports_ = &pbBrick_->Spirit1().Ports();
+    connect(&linkTick_, &QTimer::timeout, this, [this] { pbBrick_->Spirit1().Tick(); });
+    linkTick_.start(kLinkTickMs);
+  }
+  lang_ = std::make_unique<Language>(globals_, *screen_, *brick_);
+  BuildControls();
+  LoadSettings();
+}
+
+FrmMain::~FrmMain() {
+  tmrActiveConnection_.stop();
+  linkTick_.stop();
+  screen_->CloseAll();
+}
+
+QPushButton* FrmMain::Button(const text::ControlText& control) {
+  auto* button = new QPushButton(ToQString(control.caption), this);
+  button->setObjectName(ToQString(control.name));
+  if (!control.tooltip.empty()) button->setToolTip(ToQString(control.tooltip));
+  return button;
+}
+
+void FrmMain::BuildControls() {
+  auto* central = new QWidget(this);
+  auto* outer = new QHBoxLayout(central);
+
+  // Left: file commands, check and download, colouring, editor lock.
+  auto* left = new QVBoxLayout;
+  QPushButton* cmdNew = Button(text::kNew);
+  QPushButton* cmdLoad = Button(text::kLoad);
+  QPushButton* cmdSave = Button(text::kSave);
+  QPushButton* cmdSaveAs = Button(text::kSaveAs);
+  QPushButton* cmdSyntax = Button(text::kSyntax);
+  QPushButton* cmdDownload = Button(text::kDownloadProgram);
+  QPushButton* cmdComment = Button(text::kComment);
+  QPushButton* cmdColorSettings = Button(text::kColorSettings);
+  QPushButton* cmdClear = Button(text::kClear);
+  cmdUnlock_ = Button(text::kUnlock);
+  lblLocked_ = new QLabel(ToQString(text::kLocked.caption), this);
+  lblLocked_->setObjectName(ToQString(text::kLocked.name));
+  lblLocked_->setToolTip(ToQString(text::kLocked.tooltip));
+  lblLocked_->setAlignment(Qt::AlignCenter);
+  for (QWidget* widget : std::initializer_list<QWidget*>{
+           cmdNew, cmdLoad, cmdSave, cmdSaveAs, cmdSyntax, cmdDownload, cmdComment,
+           cmdColorSettings, cmdClear, cmdUnlock_, lblLocked_}) {
+    left->addWidget(widget);
+  }
+  left->addStretch();
+  outer->addLayout(left);
+
+  // Centre: the editor.
+  txtProgram_ = new ProgramEditor(this);
+  colorer_ = std::make_unique<SyntaxColorer>(*txtProgram_->document());
+  outer->addWidget(txtProgram_, 1);
+
+  // Right: link settings, brick panel, other windows.
+  auto* right = new QVBoxLayout;
+  auto* link = new QGroupBox(this);
+  auto* linkGrid = new QGridLayout(link);
+  cmbComPort_ = new QComboBox(this);
+  cmbComPort_->setObjectName(ToQString(text::kComPort.name));
+  cmbComPort_->setToolTip(ToQString(text::kComPort.tooltip));
+  portsView_ = new PortsView(*ports_, this);
+  cmbBrickType_ = new QComboBox(this);
+  cmbBrickType_->setObjectName(ToQString(text::kBrickType.name));
+  cmbBrickType_->setToolTip(ToQString(text::kBrickType.tooltip));
+  auto check = [this](const text::ControlText& control) {
+    auto* box = new QCheckBox(ToQString(control.caption), this);
+    box->setObjectName(ToQString(control.name));
+    box->setToolTip(ToQString(control.tooltip));
+    return box;
+  };
+  chkAutoSave_ = check(text::kAutoSave);
+  chkActiveConnection_ = check(text::kActiveConnection);
+  chkColorComment_ = check(text::kColorComment);
+  cmdConnectionDisplay_ = Button(text::kConnectionDisplay);
+  cmdConnectionDisplay_->setFixedSize(18, 18);
+  cmdConnectionDisplay_->setFocusPolicy(Qt::NoFocus);
+  lblConnectionStatus_ = new QLabel(ToQString(text::kConnectionStatus.caption), this);
+  lblConnectionStatus_->setObjectName(ToQString(text::kConnectionStatus.name));
+  lblConnectionStatus_->setToolTip(ToQString(text::kConnectionStatus.tooltip));
+  linkGrid->addWidget(cmbComPort_, 0, 0);
+  linkGrid->addWidget(portsView_, 0, 1);
+  linkGrid->addWidget(cmbBrickType_, 1, 0);
+  linkGrid->addWidget(chkAutoSave_, 2, 0, 1, 2);
+  linkGrid->addWidget(chkColorComment_, 3, 0, 1, 2);
+  linkGrid->addWidget(chkActiveConnection_, 4, 0, 1, 2);
+  auto* lamp = new QHBoxLayout;
+  lamp->addWidget(cmdConnectionDisplay_);
+  lamp->addWidget(lblConnectionStatus_, 1);
+  linkGrid->addLayout(lamp, 5, 0, 1, 2);
+  right->addWidget(link);
+
+  // The brick panel; its actions come with the brick-status window.
+  auto* brickBox = new QGroupBox(this);
+  auto* brickGrid = new QGridLayout(brickBox);
+  auto* battery = new QProgressBar(this);
+  battery->setObjectName(QStringLiteral("pbrBatteryLevel"));
+  battery->setRange(0, 10000);
+  battery->setValue(0);
+  battery->setTextVisible(false);
+  QPushButton* cmdBattery = Button(text::kCheckBatteryStatus);
+  cmdBattery->setFixedWidth(24);
+  auto* firmware = new QLabel(this);
+  firmware->setObjectName(QStringLiteral("lblFirmVers"));
+  brickGrid->addWidget(new QLabel(ToQString(text::kBatteryLevelLabel), this), 0, 0, 1, 2);
+  brickGrid->addWidget(battery, 1, 0);
+  brickGrid->addWidget(cmdBattery, 1, 1);
+  brickGrid->addWidget(new QLabel(ToQString(text::kFirmwareLabel), this), 2, 0);
+  brickGrid->addWidget(firmware, 2, 1);
+  int row = 3;
+  for (const text::ControlText* control :
+       {&text::kCurVer, &text::kDownloadFirmware, &text::kFirmwareUnlock, &text::kBrickSettings}) {
+    QPushButton* button = Button(*control);
+    button->setEnabled(false);
+    brickGrid->addWidget(button, row++, 0, 1, 2);
+  }
+  cmdBattery->setEnabled(false);
+  right->addWidget(brickBox);
+
+  auto* tools = new QGridLayout;
+  int index = 0;
+  for (const text::ControlText* control :
+       {&text::kDebug, &text::kDirect, &text::kEvent, &text::kMusic, &text::kPoller,
+        &text::kTestPanel, &text::kDatalog, &text::kMemMap}) {
+    QPushButton* button = Button(*control);
+    button->setEnabled(false);  // their windows are not part of this station yet
+    tools->addWidget(button, index / 2, index % 2);
+    ++index;
+  }
+  QPushButton* cmdReadMe = Button(text::kReadMe);
+  tools->addWidget(cmdReadMe, index / 2, index % 2);
+  right->addLayout(tools);
+  right->addStretch();
+  QPushButton* cmdExit = Button(text::kExit);
+  right->addWidget(cmdExit);
+  outer->addLayout(right);
+  setCentralWidget(central);
+
+  auto* status = new QStatusBar(this);
+  status->setObjectName(QStringLiteral("stbRCX"));
+  for (size_t i = 0; i < panels_.size(); ++i) {
+    panels_[i] = new QLabel(this);
+    panels_[i]->setObjectName(QStringLiteral("stbRCX_Panel%1").arg(i + 1));
+    status->addWidget(panels_[i], i == 0 ? 4 : 1);
+  }
+  setStatusBar(status);
+  resize(900, 600);
+
+  connect(cmdNew, &QPushButton::clicked, this, &FrmMain::OnNew);
+  connect(cmdLoad, &QPushButton::clicked, this, &FrmMain::OnLoad);
+  connect(cmdSave, &QPushButton::clicked, this, &FrmMain::OnSave);
+  connect(cmdSaveAs, &QPushButton::clicked, this, &FrmMain::OnSaveAs);
+  connect(cmdSyntax, &QPushButton::clicked, this, &FrmMain::OnSyntax);
+  connect(cmdDownload, &QPushButton::clicked, this, &FrmMain::OnDownload);
+  connect(cmdComment, &QPushButton::clicked, this, &FrmMain::OnColorNow);
+  connect(cmdColorSettings, &QPushButton::clicked, this, &FrmMain::OnColorSettings);
+  connect(cmdClear, &QPushButton::clicked, this, &FrmMain::OnClear);
+  connect(cmdUnlock_, &QPushButton::clicked, this, &FrmMain::OnUnlock);
+  connect(cmdReadMe, &QPushButton::clicked, this, &FrmMain::OnReadMe);
+  connect(cmdExit, &QPushButton::clicked, this, &FrmMain::OnExit);
+  connect(txtProgram_->document(), &QTextDocument::contentsChanged, this, &FrmMain::OnTextChanged);
+  txtProgram_->onKeyReleased = [this](EditorKey key) { OnKeyReleased(key); };
+  txtProgram_->onEnterPressed = [this] { OnEnterPressed(); };
+}
+
+// Start-up: settings from RCX.CFG (what cannot be read keeps its initial value), the lists,
+// the check boxes (a box set to 1 acts as if clicked), the editor, the link set-up, the
+// editor unlocked.
+void FrmMain::LoadSettings() {
+  settings_ = ReadSettings(paths_.ConfigFile());
+  globals_.giComPort = settings_.giComPort;
+  globals_.giBrickType = settings_.giBrickType;
+  for (std::string_view port : text::kComPorts) cmbComPort_->addItem(ToQString(port));
+  cmbComPort_->setCurrentIndex(settings_.giComPort);
+  portsView_->ShowPort(settings_.giComPort + 1);
+  for (std::string_view kind : text::kBrickTypes) cmbBrickType_->addItem(ToQString(kind));
+  cmbBrickType_->setCurrentIndex(settings_.giBrickType);
+  connect(cmbComPort_, &QComboBox::currentIndexChanged, this, &FrmMain::OnComPort);
+  connect(cmbBrickType_, &QComboBox::currentIndexChanged, this, &FrmMain::OnBrickType);
+  connect(chkActiveConnection_, &QCheckBox::toggled, this, &FrmMain::OnActiveConnection);
+  connect(chkAutoSave_, &QCheckBox::toggled, this,
+          [this](bool on) { settings_.gbAutoSave = on ? 1 : 0; });
+  connect(chkColorComment_, &QCheckBox::toggled, this, [this](bool on) {
+    settings_.gbColorComment = on ? 1 : 0;
+    gbLiveColor_ = on;
+  });
+  const StationSettings read = settings_;
+  chkActiveConnection_->setChecked(read.gbActiveConnection == 1);
+  chkAutoSave_->setChecked(read.gbAutoSave == 1);
+  chkColorComment_->setChecked(read.gbColorComment == 1);
+  ApplyEditorColors();
+  gbSaved_ = true;
+  ApplyLinkSetup();
+  OnUnlock();
+  globals_.gbProgramMode = false;
+  PaintLamp(kLampRed);
+}
+
+void FrmMain::ApplyLinkSetup() {
+  const LinkSetup setup = LinkSetupFor(settings_.giComPort, settings_.giBrickType);
+  brick_->BrickComPort(setup.comPort);
+  brick_->BrickKind(setup.kind);
+  brick_->BrickLinkType(setup.linkType);
+}
+
+QString FrmMain::StatusPanel(int panel) const {
+  return panels_.at(static_cast<size_t>(panel - 1))->text();
+}
+
+// ---- Settings and the live connection ---------------------------------------------------------
+
+void FrmMain::OnComPort(int index) {
+  if (index < 0) return;
+  settings_.giComPort = static_cast<int16_t>(index);
+  globals_.giComPort = settings_.giComPort;
+  brick_->BrickComPort(LinkSetupFor(settings_.giComPort, settings_.giBrickType).comPort);
+  portsView_->ShowPort(index + 1);
+}
+
+void FrmMain::OnBrickType(int index) {
+  if (index < 0) return;
+  settings_.giBrickType = static_cast<int16_t>(index);
+  globals_.giBrickType = settings_.giBrickType;
+}
+
+void FrmMain::OnActiveConnection(bool checked) {
+  settings_.gbActiveConnection = checked ? 1 : 0;
+  if (checked) {
+    dialogs_.Message(this, text::kWarningTitle, text::kWarning, MessageIcon::Exclamation,
+                     MessageButtons::Ok);
+    tmrActiveConnection_.start();
+  } else {
+    tmrActiveConnection_.stop();
+    PaintLamp(kLampRed);
+    lblConnectionStatus_->setText(ToQString(text::kNotConnected));
+  }
+}
+
+// A port that cannot be opened is an interruption: the check stops with its box. A brick that
+// does not answer only turns the lamp red.
+void FrmMain::OnConnectionTick() {
+  const LinkSetup setup = LinkSetupFor(settings_.giComPort, settings_.giBrickType);
+  brick_->BrickComPort(setup.comPort);
+  brick_->BrickKind(setup.kind);
+  brick_->BrickLinkType(setup.linkType);
+  if (!brick_->OpenLink()) {
+    PaintLamp(kLampRed);
+    lblConnectionStatus_->setText(ToQString(text::kNotConnected));
+    tmrActiveConnection_.stop();
+    chkActiveConnection_->setChecked(false);
+    dialogs_.Message(this, text::kActiveConnectionErrorTitle, text::kActiveConnectionError,
+                     MessageIcon::Critical, MessageButtons::Ok);
+    return;
+  }
+  const bool alive = brick_->IsBrickAlive();
+  PaintLamp(alive ? kLampGreen : kLampRed);
+  lblConnectionStatus_->setText(ToQString(alive ? text::kConnected : text::kNotConnected));
+}
+
+void FrmMain::PaintLamp(uint32_t colour) {
+  cmdConnectionDisplay_->setStyleSheet(
+      QStringLiteral("background-color: %1; border: 1px solid gray;").arg(ToQColor(colour).name()));
+  cmdConnectionDisplay_->setProperty("lampColor", static_cast<uint>(colour));
+}
+
+// ---- Editor -----------------------------------------------------------------------------------
+
+void FrmMain::OnUnlock() {
+  if (cmdUnlock_->text() == ToQString(text::kUnlockCaption)) {
+    txtProgram_->setReadOnly(false);
+    lblLocked_->setText(ToQString(text::kUnlockedLabel));
+    cmdUnlock_->setText(ToQString(text::kLockCaption));
+    cmdUnlock_->setToolTip(ToQString(text::kLockTooltip));
+  } else if (cmdUnlock_->text() == ToQString(text::kLockCaption)) {
+    txtProgram_->setReadOnly(true);
+    lblLocked_->setText(ToQString(text::kLockedLabel));
+    cmdUnlock_->setText(ToQString(text::kUnlockCaption));
+    cmdUnlock_->setToolTip(ToQString(text::kUnlockTooltip));
+  }
+}
+
+void FrmMain::OnClear() {
+  if (dialogs_.Message(this, text::kClearTitle, text::kClearQuestion, MessageIcon::Exclamation,
+                       MessageButtons::YesNo) == MessageAnswer::Yes) {
+    txtProgram_->clear();
+  }
+}
+
+void FrmMain::OnExit() {
+  if (!gbSaved_ &&
+      dialogs_.Message(this, text::kNotSavedTitle, text::kNotSavedExit, MessageIcon::Exclamation,
+                       MessageButtons::YesNo) != MessageAnswer::Yes) {
+    return;
+  }
+  if (!WriteConfigFile(paths_.ConfigFile(), RecordFromSettings(settings_))) {
+    std::string message(text::kSettingsSaveError);
+    message += paths_.ConfigFile().string();
+    dialogs_.Message(this, text::kSettingsSaveErrorTitle, message, MessageIcon::Exclamation,
+                     MessageButtons::Ok);
+  }
+  ports_->Save(paths_.Folder() / link::kPortMapFileName);
+  exited_ = true;
+  tmrActiveConnection_.stop();
+  linkTick_.stop();
+  screen_->CloseAll();
+  if (frmReadMe_ != nullptr) frmReadMe_->close();
+  close();
+  Q_EMIT Exited();
+}
+
+void FrmMain::closeEvent(QCloseEvent* event) {
+  if (exited_) {
+    event->accept();
+    return;
+  }
+  event->ignore();
+  OnExit();
+}
+
+void FrmMain::OnReadMe() {
+  if (frmReadMe_ == nullptr) {
+    frmReadMe_ = new FrmReadMe(dialogs_, this);
+    frmReadMe_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(frmReadMe_, &QObject::destroyed, this, [this] { frmReadMe_ = nullptr; });
+  }
+  frmReadMe_->ShowFile(paths_.ReadmeFile());
+}
+
+void FrmMain::OnTextChanged() {
+  if (!quiet_) gbSaved_ = false;
+}
+
+void FrmMain::SetEditorText(const QString& text) {
+  txtProgram_->setPlainText(text);
+}
+
+}  // namespace tolle

@@ -1,0 +1,157 @@
+// The main window frmMain "Tollemarcher Version 2.0 Module": the program editor, the file
+// commands, Syntax and Download, the colouring, the link settings with the ports view, the
+// live connection lamp and the buttons of the other windows.
+//
+// The window reads its controls, calls the core (settings model, program files, colouring,
+// the check/download driver) and shows the answer. It can be left only through Exit; a
+// window-manager close is answered as Exit is, so unsaved text is never lost.
+#pragma once
+
+#include <QMainWindow>
+#include <QTimer>
+#include <memory>
+#include <string>
+
+#include "brick/link/port_map.h"
+#include "language/language.h"
+#include "shared/globals.h"
+#include "shared/paths.h"
+#include "window/key_hints.h"
+#include "window/program_file.h"
+#include "window/station_settings.h"
+#include "window/texts.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace tolle::link {
+class PBBRICK;
+}
+
+namespace tolle {
+
+class DialogService;
+class FrmColorSyntax;
+class FrmReadMe;
+class PortsView;
+class ProgramEditor;
+class QtScreen;
+class SyntaxColorer;
+
+class FrmMain : public QMainWindow {
+  Q_OBJECT
+ public:
+  // brick: the brick the station talks to; null makes the station's own link (PBBRICK) over
+  // the port map kept beside RCX.CFG.
+  FrmMain(Paths paths, DialogService& dialogs, BrickControl* brick = nullptr,
+          QWidget* parent = nullptr);
+  ~FrmMain() override;
+
+  // State, for the app and for tests.
+  const StationSettings& Settings() const { return settings_; }
+  Globals& State() { return globals_; }
+  bool Saved() const { return gbSaved_; }
+  bool LiveColor() const { return gbLiveColor_; }
+  const std::string& ProgramPath() const { return gsProgramPath_; }
+  TextEncoding ProgramEncoding() const { return encoding_; }
+  QtScreen& Screen() { return *screen_; }
+  // The station's own link; null when a brick was passed in.
+  link::PBBRICK* StationBrick() { return pbBrick_.get(); }
+  link::PortMap& Ports() { return *ports_; }
+  // The text of a status-bar panel, 1..5.
+  QString StatusPanel(int panel) const;
+  bool HasExited() const { return exited_; }
+
+ Q_SIGNALS:
+  // Exit has written the settings; the program ends.
+  void Exited();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  // Construction.
+  void BuildControls();
+  void LoadSettings();
+  QPushButton* Button(const text::ControlText& control);
+
+  // Settings and the live connection.
+  void OnComPort(int index);
+  void OnBrickType(int index);
+  void OnActiveConnection(bool checked);
+  void OnConnectionTick();
+  void PaintLamp(uint32_t colour);
+  void ApplyLinkSetup();
+
+  // Editor.
+  void OnUnlock();
+  void OnClear();
+  void OnExit();
+  void OnReadMe();
+  void OnTextChanged();
+  void OnKeyReleased(EditorKey key);
+  void OnEnterPressed();
+  void SetEditorText(const QString& text);
+
+  // Program files.
+  void OnNew();
+  void OnLoad();
+  void OnSave();
+  void OnSaveAs();
+  bool WriteProgram(const std::string& path);
+  void ShowFileCaption(const std::string& path);
+  std::filesystem::path ProgramFolder() const;
+
+  // Check, download, colouring.
+  void OnSyntax();
+  void OnDownload();
+  void OnColorNow();
+  void OnColorSettings();
+  void AcceptColors(const std::array<std::string, kColorCount>& colors);
+  // Recolours what changed, then new text is typed in typedColour (none: the editor's own).
+  void Recolour(bool textColourAfter);
+  void ApplyEditorColors();
+
+  Paths paths_;
+  DialogService& dialogs_;
+  Globals globals_;
+  StationSettings settings_;
+  bool gbLiveColor_ = false;
+  bool gbSaved_ = true;
+  std::string gsProgramPath_;
+  std::string gsProgramTitle_;
+  TextEncoding encoding_ = TextEncoding::kUtf8;
+  bool exited_ = false;
+  bool quiet_ = false;  // editor changes made by the window itself (colouring)
+
+  QTimer tmrActiveConnection_;
+  QTimer tmrPause_;
+  QTimer linkTick_;
+  std::unique_ptr<QtScreen> screen_;
+  std::unique_ptr<link::PBBRICK> pbBrick_;
+  std::unique_ptr<link::PortMap> ownPorts_;
+  link::PortMap* ports_ = nullptr;
+  BrickControl* brick_ = nullptr;
+  std::unique_ptr<Language> lang_;
+  KeyHints hints_;
+  int currentLine_ = 1;
+
+  ProgramEditor* txtProgram_ = nullptr;
+  std::unique_ptr<SyntaxColorer> colorer_;
+  QComboBox* cmbComPort_ = nullptr;
+  QComboBox* cmbBrickType_ = nullptr;
+  QCheckBox* chkAutoSave_ = nullptr;
+  QCheckBox* chkActiveConnection_ = nullptr;
+  QCheckBox* chkColorComment_ = nullptr;
+  QPushButton* cmdConnectionDisplay_ = nullptr;
+  QLabel* lblConnectionStatus_ = nullptr;
+  QPushButton* cmdUnlock_ = nullptr;
+  QLabel* lblLocked_ = nullptr;
+  PortsView* portsView_ = nullptr;
+  std::array<QLabel*, 5> panels_{};
+  FrmReadMe* frmReadMe_ = nullptr;
+};
+
+}  // namespace tolle
