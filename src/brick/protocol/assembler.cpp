@@ -93,14 +93,18 @@ std::string Assembler::AddSkipTest(int16_t source1, int16_t number1, int16_t rel
     std::swap(number1, number2);
     if (rel < 2) rel ^= 1;  // "<=" <-> ">="
   }
-  BrickKind brick = encoder_.brick();
-  auto comparable = [brick](int src) {
-    return SourceOnBrick(src, brick) && src != source::kRandom && src != source::kProgramSlot;
-  };
-  if (!comparable(source1)) return "source " + std::to_string(source1) + " cannot be compared";
-  if (!comparable(source2)) return "source " + std::to_string(source2) + " cannot be compared";
-  if (number2 < 0 || number2 > 255) {
-    return "number " + std::to_string(number2) + " of a compared source does not fit a byte";
+  // The brick cannot compare a random number or the program slot.
+  for (int src : {source1, source2}) {
+    if (src == source::kRandom || src == source::kProgramSlot ||
+        !SourceOnBrick(src, encoder_.brick())) {
+      return "source " + std::to_string(src) + " cannot be compared";
+    }
+  }
+  if (std::string error = CheckOperand(source1, number1, encoder_.brick()); !error.empty()) {
+    return error;
+  }
+  if (std::string error = CheckOperand(source2, number2, encoder_.brick()); !error.empty()) {
+    return error;
   }
   std::array<uint8_t, 5> test = {
       static_cast<uint8_t>(rel << 6 | source1), static_cast<uint8_t>(source2),

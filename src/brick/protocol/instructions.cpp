@@ -44,6 +44,14 @@ std::string BadSource(int src) {
   return "source " + std::to_string(src) + " is not allowed here";
 }
 
+std::string SourceName(int src) {
+  static constexpr std::string_view kNames[] = {
+      "variable",    "timer",         "constant", "motor",   "random",  "tacho counter",
+      "tacho speed", "motor current", "program",  "sensor",  "sensor",  "sensor",
+      "sensor",      "sensor",        "watch",    "message", "receiver"};
+  return std::string(kNames[static_cast<size_t>(src)]);
+}
+
 // Direction and speed nibble of a CyberMaster motor: bits 0-2 the speed, bit 3 set forward.
 std::optional<uint8_t> DirectionSpeed(int v) {
   if (v < -7 || v > 7) return std::nullopt;
@@ -72,6 +80,44 @@ bool SourceOnBrick(int src, BrickKind brick) {
     default:
       return src >= 0 && src <= 16;
   }
+}
+
+std::string CheckOperand(int src, int number, BrickKind brick) {
+  if (!SourceOnBrick(src, brick)) return BadSource(src);
+  int high = 0;
+  switch (src) {
+    case source::kConstant:
+      return {};
+    case source::kVariable:
+      high = kVariables - 1;
+      break;
+    case source::kTimer:
+      high = 3;
+      break;
+    case source::kRandom:
+      high = 32767;
+      break;
+    case source::kTachoCount:
+    case source::kTachoSpeed:
+      high = 1;
+      break;
+    case source::kMotorStatus:
+    case source::kMotorCurrent:
+    case source::kSensorValue:
+    case source::kSensorType:
+    case source::kSensorMode:
+    case source::kSensorRaw:
+    case source::kSensorBoolean:
+      high = 2;
+      break;
+    default:
+      high = 0;
+      break;  // program slot, watch, message, receiver: one each
+  }
+  if (number < 0 || number > high) {
+    return OutOfRange(SourceName(src), number, 0, high);
+  }
+  return {};
 }
 
 std::optional<uint8_t> MotorMask(std::string_view motorList) {
@@ -117,11 +163,10 @@ Instruction Encoder::MotorOp(uint8_t opcode, uint8_t high, std::string_view moto
 
 Instruction Encoder::Arith(uint8_t opcode, int16_t var, int16_t src, int16_t number) const {
   if (var < 0 || var >= kVariables) return Failed(OutOfRange("variable", var, 0, kVariables - 1));
-  if (opcode == op::kSetVar) {
-    if (!SourceOnBrick(src, brick_)) return Failed(BadSource(src));
-  } else if (!OneOf(src, {source::kVariable, source::kConstant})) {
+  if (opcode != op::kSetVar && !OneOf(src, {source::kVariable, source::kConstant})) {
     return Failed(BadSource(src));
   }
+  if (std::string error = CheckOperand(src, number, brick_); !error.empty()) return Failed(error);
   return Make(opcode, {var, src, Lo(number), Hi(number)});
 }
 
@@ -130,9 +175,8 @@ Instruction Encoder::Ping() const {
 }
 
 Instruction Encoder::Poll(int16_t src, int16_t number) const {
-  if (!SourceOnBrick(src, brick_) || OneOf(src, {source::kConstant, source::kRandom})) {
-    return Failed(BadSource(src));
-  }
+  if (OneOf(src, {source::kConstant, source::kRandom})) return Failed(BadSource(src));
+  if (std::string error = CheckOperand(src, number, brick_); !error.empty()) return Failed(error);
   return Make(op::kPoll, {src, number});
 }
 
@@ -267,6 +311,7 @@ Instruction Encoder::Wait(int16_t src, int16_t number) const {
   if (!OneOf(src, {source::kVariable, source::kConstant, source::kRandom})) {
     return Failed(BadSource(src));
   }
+  if (std::string error = CheckOperand(src, number, brick_); !error.empty()) return Failed(error);
   return Make(op::kWait, {src, Lo(number), Hi(number)});
 }
 
@@ -363,6 +408,7 @@ Instruction Encoder::PlaySystemSound(int16_t sound) const {
 
 Instruction Encoder::SendPBMessage(int16_t src, int16_t number) const {
   if (!OneOf(src, {source::kVariable, source::kConstant})) return Failed(BadSource(src));
+  if (std::string error = CheckOperand(src, number, brick_); !error.empty()) return Failed(error);
   return Make(op::kSendMessage, {src, number});
 }
 
@@ -372,6 +418,7 @@ Instruction Encoder::ClearPBMessage() const {
 
 Instruction Encoder::SelectDisplay(int16_t src, int16_t number) const {
   if (!OneOf(src, {source::kVariable, source::kConstant})) return Failed(BadSource(src));
+  if (std::string error = CheckOperand(src, number, brick_); !error.empty()) return Failed(error);
   return Make(op::kDisplay, {src, Lo(number), Hi(number)});
 }
 
@@ -403,6 +450,7 @@ Instruction Encoder::DatalogNext(int16_t src, int16_t number) const {
   if (!OneOf(src, {source::kVariable, source::kTimer, source::kSensorValue, source::kWatch})) {
     return Failed(BadSource(src));
   }
+  if (std::string error = CheckOperand(src, number, brick_); !error.empty()) return Failed(error);
   return Make(op::kDatalogNext, {src, number});
 }
 
@@ -410,6 +458,7 @@ Instruction Encoder::SetLoopCounter(int16_t src, int16_t number) const {
   if (!OneOf(src, {source::kVariable, source::kConstant, source::kRandom})) {
     return Failed(BadSource(src));
   }
+  if (std::string error = CheckOperand(src, number, brick_); !error.empty()) return Failed(error);
   return Make(op::kSetLoop, {src, number});
 }
 

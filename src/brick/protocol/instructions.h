@@ -31,6 +31,12 @@ inline constexpr int kVariable = 0, kTimer = 1, kConstant = 2, kMotorStatus = 3,
 // True when `src` is a source kind the brick has.
 bool SourceOnBrick(int src, BrickKind brick);
 
+// Checks a source/number operand: a source kind of the brick and a number that names one of
+// its items (variable 0..31, timer 0..3, motor 0..2, sensor 0..2, tacho 0..1, the single
+// watch, message, program slot and receiver as 0; a random maximum not below 0; constants
+// any). Empty when fine, else the reason.
+std::string CheckOperand(int src, int number, BrickKind brick);
+
 // Motor mask of a motor list: "0" = A (01), "1" = B (02), "2" = C (04), OR-ed; "" = 00.
 std::optional<uint8_t> MotorMask(std::string_view motorList);
 
