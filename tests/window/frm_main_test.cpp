@@ -4,7 +4,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -21,6 +24,8 @@
 #include "scripted_dialogs.h"
 #include "support/fake_brick.h"
 #include "window/frm_compile.h"
+#include "window/frm_send_progress.h"
+#include "window/frm_splash.h"
 #include "window/program_editor.h"
 #include "window/qt_screen.h"
 
@@ -366,6 +371,34 @@ class FrmMainTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(brick.Poll(0, 3).value_or(-1), int16_t{42}, 5000);
   }
 
+  void progressWindowShowsThePhaseAndTheTransfer() {
+    Station station;
+    QtScreen& screen = station.window->Screen();
+    screen.ShowProgress("Downloading");
+    FrmSendProgress* progress = screen.Progress();
+    QVERIFY(progress != nullptr);
+    QCOMPARE(progress->windowTitle(), QStringLiteral("Talking to RCX"));
+    QCOMPARE(Find<QLabel>(*progress, "lblSend")->text(), QStringLiteral("Downloading"));
+    auto* bar = Find<QProgressBar>(*progress, "pbrSend");
+    QVERIFY(!bar->isVisible());
+    screen.SetProgress(30, 120);
+    QVERIFY(bar->isVisible());
+    QCOMPARE(bar->value(), 25);
+    screen.CloseProgress();
+    QVERIFY(screen.Progress() == nullptr);
+  }
+
+  void splashGivesWayOnAKeyPress() {
+    FrmSplash splash;
+    QSignalSpy finished(&splash, &FrmSplash::Finished);
+    splash.show();
+    QVERIFY(Find<QTimer>(splash, "tmrHide")->isActive());
+    QCOMPARE(Find<QTimer>(splash, "tmrHide")->interval(), 4000);
+    QTest::keyClick(&splash, Qt::Key_Space);
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(!splash.isVisible());
+  }
+
   // ---- Colouring and hints ----
 
   void colourButtonColoursCommentsAndEachDirectiveLine() {
@@ -391,6 +424,13 @@ class FrmMainTest : public QObject {
     QCOMPARE(ColorAt(station.EditorBox(), 7), QColor(0, 128, 0));
     QCOMPARE(ColorAt(station.EditorBox(), 0), QColor(0, 0, 0));
     QVERIFY2(!station.window->Saved(), "typing is a change");
+    // A line coloured before and edited since is coloured afresh on the next Enter.
+    QTest::keyClick(station.EditorBox(), Qt::Key_Up);
+    QTest::keyClick(station.EditorBox(), Qt::Key_Home);
+    station.Type(QStringLiteral("<a>"));
+    QTest::keyClick(station.EditorBox(), Qt::Key_Return);
+    QCOMPARE(ColorAt(station.EditorBox(), 1), QColor(0, 128, 0));
+    QCOMPARE(ColorAt(station.EditorBox(), 3), QColor(0, 0, 0));
   }
 
   void statusBarShowsTheLineAndTheSyntaxTemplate() {
