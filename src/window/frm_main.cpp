@@ -79,6 +79,10 @@ FrmMain::FrmMain(Paths paths, DialogService& dialogs, BrickControl* brick, QWidg
 FrmMain::~FrmMain() {
   tmrActiveConnection_.stop();
   linkTick_.stop();
+  // The child widgets outlive this part of the object; they must not call back into it.
+  txtProgram_->document()->disconnect(this);
+  txtProgram_->onKeyReleased = nullptr;
+  txtProgram_->onEnterPressed = nullptr;
   screen_->CloseAll();
 }
 
@@ -373,7 +377,7 @@ void FrmMain::OnExit() {
   tmrActiveConnection_.stop();
   linkTick_.stop();
   screen_->CloseAll();
-  if (frmReadMe_ != nullptr) frmReadMe_->close();
+  if (frmReadMe_) frmReadMe_->close();
   close();
   Q_EMIT Exited();
 }
@@ -388,10 +392,9 @@ void FrmMain::closeEvent(QCloseEvent* event) {
 }
 
 void FrmMain::OnReadMe() {
-  if (frmReadMe_ == nullptr) {
+  if (!frmReadMe_) {
     frmReadMe_ = new FrmReadMe(dialogs_, this);
     frmReadMe_->setAttribute(Qt::WA_DeleteOnClose);
-    connect(frmReadMe_, &QObject::destroyed, this, [this] { frmReadMe_ = nullptr; });
   }
   frmReadMe_->ShowFile(paths_.ReadmeFile());
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 #include <memory>
 #include <string>
@@ -151,7 +152,7 @@ class FrmMain : public QMainWindow {
   QLabel* lblLocked_ = nullptr;
   PortsView* portsView_ = nullptr;
   std::array<QLabel*, 5> panels_{};
-  FrmReadMe* frmReadMe_ = nullptr;
+  QPointer<FrmReadMe> frmReadMe_;  // null again once the viewer is closed
 };
 
 }  // namespace tolle
