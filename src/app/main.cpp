@@ -4,14 +4,40 @@
 //
 // RCX.CFG, PORTS.CFG and README.txt live in the executable's folder when it can be written to,
 // else in the per-user configuration folder; --folder names another folder.
+//
+// Without a display (no X or Wayland, and no QT_QPA_PLATFORM chosen) it says so and ends with
+// status 3 instead of letting the toolkit abort, so scripts can fall back on tollemarcher-cli.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <cstdio>
+#include <cstdlib>
 
 #include "window/dialog_service.h"
 #include "window/frm_main.h"
 #include "window/frm_splash.h"
 
+namespace {
+
+constexpr int kNoDisplay = 3;
+
+bool HasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+  if (!HasDisplay()) {
+    std::fputs(
+        "tollemarcher: no display (neither X nor Wayland). Run it on a desktop, under xvfb-run,\n"
+        "or with QT_QPA_PLATFORM=offscreen; tollemarcher-cli works without one.\n",
+        stderr);
+    return kNoDisplay;
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("tollemarcher"));
   QCommandLineParser parser;

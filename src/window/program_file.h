@@ -19,8 +19,9 @@ namespace tolle {
 
 enum class TextEncoding : uint8_t { kUtf8, kLatin1 };
 
-// A 5,000-line program is about 150 KB; this leaves room for forty times that.
-inline constexpr uintmax_t kMaxProgramBytes = uintmax_t{8} << 20;
+// A 5,000-line program is about 150 KB; this leaves room for twenty-five times that, and a
+// file of this size loads and colours in about a second.
+inline constexpr uintmax_t kMaxProgramBytes = uintmax_t{4} << 20;
 
 enum class LoadFailure : uint8_t { kNone, kCannotRead, kTooLarge, kNotText };
 

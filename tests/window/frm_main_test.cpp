@@ -358,8 +358,15 @@ class FrmMainTest : public QObject {
     QVERIFY(station.window->Saved());
   }
 
+  // A first start has COM1 on the simulated brick, so a download works at once for either kind.
+  void downloadPutsTheProgramOnTheSimulatedBrick_data() {
+    QTest::addColumn<QString>("config");
+    QTest::newRow("first start (CyberMaster)") << QString();
+    QTest::newRow("RCX") << QStringLiteral("0,1,0,0,0,0,\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
+  }
   void downloadPutsTheProgramOnTheSimulatedBrick() {
-    Station station("0,1,0,0,0,0,\"\",\"\",\"\",\"\",\"\",\"\"\r\n", /*withLink=*/true);
+    QFETCH(QString, config);
+    Station station(config.toStdString(), /*withLink=*/true);
     station.EditorBox()->setPlainText(
         QStringLiteral("BeginOfTask(0)\nSetVar(3,2,42)\nEndOfTask()\n"));
     station.Click("cmdDownloadProgram");
