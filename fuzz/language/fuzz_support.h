@@ -39,12 +39,17 @@ class AnsweringBrick : public NullBrick {
 };
 
 // A fresh folder under the temporary folder with a few include files in it: a chain, a
-// self-include and an empty file.
+// self-include and an empty file. It is removed when the fuzzer exits.
 inline std::filesystem::path ScratchFolder() {
+  // The name stays in a plain array so the clean-up at exit never reads a destroyed object.
+  static char name[] = "/tmp/tolle_fuzz_XXXXXX";
   static const std::filesystem::path folder = [] {
-    char pattern[] = "/tmp/tolle_fuzz_XXXXXX";
-    const char* made = mkdtemp(pattern);
-    std::filesystem::path dir = made ? made : std::filesystem::temp_directory_path();
+    if (mkdtemp(name) == nullptr) std::abort();
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(name, ignored);
+    });
+    std::filesystem::path dir = name;
     std::ofstream(dir / "a.rcp") << "On(0)\r\n#INCLUDE(b.rcp)\r\n#DEFINE(FROM_A,1)";
     std::ofstream(dir / "b.rcp") << "SetVar(1,2,3)\n";
     std::ofstream(dir / "self.rcp") << "#INCLUDE(self.rcp)\n#INCLUDE(self.rcp)\n";
