@@ -5,7 +5,7 @@
 // inserted (recursively, with a depth bound), never by scanning the grown text again, so the
 // cost is linear in the size of the result. Included text that does not end with a line break
 // gets one, so its last line never merges with the line after the #INCLUDE.
-#include "preprocess.h"
+#include "language/preprocess.h"
 
 #include <cstring>
 #include <filesystem>
