@@ -32,6 +32,9 @@ bool FaultTransport::Write(std::span<const uint8_t> bytes) {
   if (!dropping_ && plan_.dropRate > 0.0) {
     dropping_ = std::bernoulli_distribution(plan_.dropRate)(random_);
   }
+  if (plan_.badEchoOnWrite.count(write) != 0) {
+    return Fail(TransportError::kEchoFailed, "the tower's echo was damaged");
+  }
   if (vanishedBefore) return true;
   std::vector<uint8_t> copy(bytes.begin(), bytes.end());
   Corrupt(copy);

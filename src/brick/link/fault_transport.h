@@ -20,6 +20,9 @@ struct FaultPlan {
   // 0) after which that happens for certain.
   double dropRate = 0.0;
   std::set<uint64_t> dropAfterWrite;
+  // Writes (counted from 0) whose echo comes back wrong, as a serial tower reports it: the
+  // bytes are not delivered and Write fails with kEchoFailed.
+  std::set<uint64_t> badEchoOnWrite;
   // Added to the time every read takes.
   int64_t delayMicros = 0;
   // After this many bytes were written the brick is gone: later writes reach nothing and

@@ -215,14 +215,20 @@ std::optional<std::vector<uint8_t>> RcxLink::Exchange(std::span<const uint8_t> p
                                                     : options_.immediateRetries;
   // An upload from outside the datalog is answered without data.
   const bool mayBeEmpty = (request[0] & ~protocol::kToggleBit) == protocol::op::kUploadDatalog;
+  std::string failure(text::kNoAnswer);
   for (int attempt = 0; attempt <= retries && !reply && !deviceFailed_; ++attempt) {
     QuietGap();
     transport_->Discard();
     if (!transport_->Write(frame)) {
+      failure = transport_->ErrorText();
+      // A damaged or missing echo is a bad moment on the line, worth another attempt; a
+      // device that went away is not.
+      if (transport_->IsOpen() && transport_->LastError() == TransportError::kEchoFailed) continue;
       deviceFailed_ = true;
-      lastError_ = transport_->ErrorText();
+      lastError_ = failure;
       break;
     }
+    failure = text::kNoAnswer;
     decoder_.Reset();
     decoder_.ExpectReply(request[0], static_cast<size_t>(replyLength), mayBeEmpty);
     reply = AwaitReply(timeoutMicros);
@@ -232,7 +238,7 @@ std::optional<std::vector<uint8_t>> RcxLink::Exchange(std::span<const uint8_t> p
   }
   if (!reply) {
     counters_.Failed(traffic);
-    if (!deviceFailed_) lastError_ = std::string(text::kNoAnswer);
+    if (!deviceFailed_) lastError_ = failure;
   }
   busy_ = false;
   return reply;

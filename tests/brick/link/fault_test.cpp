@@ -27,6 +27,15 @@ TEST_F(FaultTest, DroppedReplyIsRetriedAndTheCommandRunsOnce) {
   EXPECT_EQ(RowSum(stats, 0), 1);
 }
 
+TEST_F(FaultTest, BadEchoIsRetried) {
+  FaultPlan plan;
+  plan.badEchoOnWrite = {0};
+  Spoil(plan);
+  ASSERT_TRUE(link_->SumVar(4, 2, 5));
+  EXPECT_EQ(Var(4), 5);
+  EXPECT_EQ((*link_->GetShortTermRetransStatistics())[0][1], 1);
+}
+
 TEST_F(FaultTest, DroppedDownloadBlockIsRetried) {
   FaultPlan plan;
   plan.dropAfterWrite = {1};  // the first block's reply
