@@ -57,7 +57,8 @@ void BM_Download1000Bytes(benchmark::State& state) {
     link::RcxLink link(nullptr, counting, linkOptions);
     link.OpenLink();
     link.BeginOfTask(0);
-    for (int i = 0; i < 200; ++i) link.SetVar(static_cast<int16_t>(i % 32), 2, static_cast<int16_t>(i));
+    for (int i = 0; i < 200; ++i)
+      link.SetVar(static_cast<int16_t>(i % 32), 2, static_cast<int16_t>(i));
     const int64_t start = sim.NowMicros();
     const uint64_t bytesBefore = counting.count;
     if (!link.EndOfTask()) state.SkipWithError("download failed");
@@ -71,7 +72,12 @@ void BM_Download1000Bytes(benchmark::State& state) {
   state.counters["ratio"] = simMicros / wireMicros;
   state.counters["bytes"] = 1000;
 }
-BENCHMARK(BM_Download1000Bytes)->Arg(20)->Arg(100)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Download1000Bytes)
+    ->Arg(20)
+    ->Arg(100)
+    ->Arg(200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Host-side cost of one immediate exchange against the instant simulated brick (no timing):
 // framing, toggle, decoding and bookkeeping.

@@ -51,7 +51,9 @@ class FaultTransport : public Transport {
   uint64_t BytesCorrupted() const { return corrupted_; }
   uint64_t RepliesDropped() const { return dropped_; }
   uint64_t BytesWritten() const { return written_; }
-  bool Vanished() const { return plan_.vanishAfterBytes != 0 && written_ >= plan_.vanishAfterBytes; }
+  bool Vanished() const {
+    return plan_.vanishAfterBytes != 0 && written_ >= plan_.vanishAfterBytes;
+  }
 
  private:
   void Corrupt(std::vector<uint8_t>& bytes);

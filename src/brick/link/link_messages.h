@@ -16,7 +16,8 @@ inline constexpr std::string_view kNoSuchPort = "no device is set for this port"
 inline constexpr std::string_view kNoTransport = "no transport can open ";
 inline constexpr std::string_view kNoAnswer = "the brick did not answer";
 inline constexpr std::string_view kBrickRefused = "the brick refused the request";
-inline constexpr std::string_view kOnlyInBody = "this operation only exists inside a task or subroutine";
+inline constexpr std::string_view kOnlyInBody =
+    "this operation only exists inside a task or subroutine";
 inline constexpr std::string_view kNoBodyToEnd = "no task or subroutine of that kind is open";
 inline constexpr std::string_view kBadRetries = "retry counts must lie between 0 and 10";
 inline constexpr std::string_view kRcxOnly = "firmware can only be downloaded to an RCX";

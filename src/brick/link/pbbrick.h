@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+
 #include "brick/link/rcx_link.h"
 #include "shared/screen_port.h"
 

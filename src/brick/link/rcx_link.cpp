@@ -28,7 +28,9 @@ void RetransmitCounters::Answered(Traffic traffic, int retries) {
   Count(traffic, std::clamp(retries, 0, kFailedColumn - 1));
 }
 
-void RetransmitCounters::Failed(Traffic traffic) { Count(traffic, kFailedColumn); }
+void RetransmitCounters::Failed(Traffic traffic) {
+  Count(traffic, kFailedColumn);
+}
 
 RetransmitStats RetransmitCounters::TakeShortTerm() {
   return std::exchange(shortTerm_, RetransmitStats{});
@@ -211,8 +213,8 @@ std::optional<std::vector<uint8_t>> RcxLink::Exchange(std::span<const uint8_t> p
     timeoutMicros = static_cast<int64_t>(frame.size() + replyBytes) * kMicrosPerByte +
                     options_.replyMarginMicros;
   }
-  const int retries = traffic == Traffic::kDownload ? options_.downloadRetries
-                                                    : options_.immediateRetries;
+  const int retries =
+      traffic == Traffic::kDownload ? options_.downloadRetries : options_.immediateRetries;
   // An upload from outside the datalog is answered without data.
   const bool mayBeEmpty = (request[0] & ~protocol::kToggleBit) == protocol::op::kUploadDatalog;
   std::string failure(text::kNoAnswer);
@@ -321,9 +323,13 @@ bool RcxLink::SetRetransmitRetries(int16_t immediateRetries, int16_t downloadRet
   return true;
 }
 
-bool RcxLink::TowerAlive() { return EnsureOpen() && transport_->TowerAlive(); }
+bool RcxLink::TowerAlive() {
+  return EnsureOpen() && transport_->TowerAlive();
+}
 
-bool RcxLink::TowerAndCableConnected() { return EnsureOpen() && transport_->TowerAlive(); }
+bool RcxLink::TowerAndCableConnected() {
+  return EnsureOpen() && transport_->TowerAlive();
+}
 
 // ---- Value watch -----------------------------------------------------------------------------
 
@@ -392,9 +398,9 @@ bool RcxLink::BodyOnly(const std::function<std::string(Assembler&)>& assemble) {
   return error.empty() || Failed(error);
 }
 
-#define TOLLE_VAR_OP(Name)                                                           \
-  bool RcxLink::Name(int16_t varNo, int16_t source, int16_t number) {                \
-    return Straight([&](Assembler& a) { return a.Name(varNo, source, number); },     \
+#define TOLLE_VAR_OP(Name)                                                            \
+  bool RcxLink::Name(int16_t varNo, int16_t source, int16_t number) {                 \
+    return Straight([&](Assembler& a) { return a.Name(varNo, source, number); },      \
                     [&](const Encoder& e) { return e.Name(varNo, source, number); }); \
   }
 TOLLE_VAR_OP(SetVar)
@@ -408,10 +414,10 @@ TOLLE_VAR_OP(AndVar)
 TOLLE_VAR_OP(OrVar)
 #undef TOLLE_VAR_OP
 
-#define TOLLE_ONE_ARG_OP(Name, Type)                                             \
-  bool RcxLink::Name(Type value) {                                               \
-    return Straight([&](Assembler& a) { return a.Name(value); },                 \
-                    [&](const Encoder& e) { return e.Name(value); });            \
+#define TOLLE_ONE_ARG_OP(Name, Type)                                  \
+  bool RcxLink::Name(Type value) {                                    \
+    return Straight([&](Assembler& a) { return a.Name(value); },      \
+                    [&](const Encoder& e) { return e.Name(value); }); \
   }
 TOLLE_ONE_ARG_OP(SelectPrgm, int16_t)
 TOLLE_ONE_ARG_OP(StartTask, int16_t)
@@ -433,10 +439,10 @@ TOLLE_ONE_ARG_OP(SetDataLog, int16_t)
 TOLLE_ONE_ARG_OP(SetPowerDownTime, int16_t)
 #undef TOLLE_ONE_ARG_OP
 
-#define TOLLE_NO_ARG_OP(Name)                                                    \
-  bool RcxLink::Name() {                                                         \
-    return Straight([&](Assembler& a) { return a.Name(); },                      \
-                    [&](const Encoder& e) { return e.Name(); });                 \
+#define TOLLE_NO_ARG_OP(Name)                                    \
+  bool RcxLink::Name() {                                         \
+    return Straight([&](Assembler& a) { return a.Name(); },      \
+                    [&](const Encoder& e) { return e.Name(); }); \
   }
 TOLLE_NO_ARG_OP(StopAllTasks)
 TOLLE_NO_ARG_OP(DeleteAllTasks)
@@ -444,10 +450,10 @@ TOLLE_NO_ARG_OP(DeleteAllSubs)
 TOLLE_NO_ARG_OP(PBTurnOff)
 #undef TOLLE_NO_ARG_OP
 
-#define TOLLE_TWO_ARG_OP(Name)                                                   \
-  bool RcxLink::Name(int16_t first, int16_t second) {                            \
-    return Straight([&](Assembler& a) { return a.Name(first, second); },         \
-                    [&](const Encoder& e) { return e.Name(first, second); });    \
+#define TOLLE_TWO_ARG_OP(Name)                                                \
+  bool RcxLink::Name(int16_t first, int16_t second) {                         \
+    return Straight([&](Assembler& a) { return a.Name(first, second); },      \
+                    [&](const Encoder& e) { return e.Name(first, second); }); \
   }
 TOLLE_TWO_ARG_OP(Drive)
 TOLLE_TWO_ARG_OP(SetSensorType)
@@ -473,9 +479,8 @@ bool RcxLink::OnWait(std::string_view motorList, int16_t number, int16_t time) {
 
 bool RcxLink::OnWaitDifferent(std::string_view motorList, int16_t number0, int16_t number1,
                               int16_t number2, int16_t time) {
-  return BodyOnly([&](Assembler& a) {
-    return a.OnWaitDifferent(motorList, number0, number1, number2, time);
-  });
+  return BodyOnly(
+      [&](Assembler& a) { return a.OnWaitDifferent(motorList, number0, number1, number2, time); });
 }
 
 bool RcxLink::GoSub(int16_t number) {
@@ -493,8 +498,7 @@ bool RcxLink::If(int16_t source1, int16_t number1, int16_t relOp, int16_t source
 
 bool RcxLink::While(int16_t source1, int16_t number1, int16_t relOp, int16_t source2,
                     int16_t number2) {
-  return BodyOnly(
-      [&](Assembler& a) { return a.While(source1, number1, relOp, source2, number2); });
+  return BodyOnly([&](Assembler& a) { return a.While(source1, number1, relOp, source2, number2); });
 }
 
 bool RcxLink::Else() {
@@ -551,12 +555,24 @@ bool RcxLink::Begin(Assembler::BodyKind kind, int16_t number) {
   return true;
 }
 
-bool RcxLink::BeginOfTask(int16_t number) { return Begin(Assembler::BodyKind::kTask, number); }
-bool RcxLink::BeginOfSub(int16_t number) { return Begin(Assembler::BodyKind::kSub, number); }
-bool RcxLink::EndOfTask() { return End(Assembler::BodyKind::kTask, true); }
-bool RcxLink::EndOfTaskNoDownload() { return End(Assembler::BodyKind::kTask, false); }
-bool RcxLink::EndOfSub() { return End(Assembler::BodyKind::kSub, true); }
-bool RcxLink::EndOfSubNoDownload() { return End(Assembler::BodyKind::kSub, false); }
+bool RcxLink::BeginOfTask(int16_t number) {
+  return Begin(Assembler::BodyKind::kTask, number);
+}
+bool RcxLink::BeginOfSub(int16_t number) {
+  return Begin(Assembler::BodyKind::kSub, number);
+}
+bool RcxLink::EndOfTask() {
+  return End(Assembler::BodyKind::kTask, true);
+}
+bool RcxLink::EndOfTaskNoDownload() {
+  return End(Assembler::BodyKind::kTask, false);
+}
+bool RcxLink::EndOfSub() {
+  return End(Assembler::BodyKind::kSub, true);
+}
+bool RcxLink::EndOfSubNoDownload() {
+  return End(Assembler::BodyKind::kSub, false);
+}
 
 bool RcxLink::End(Assembler::BodyKind kind, bool download) {
   if (!inBody_ || assembler_.kind() != kind) return Failed(std::string(text::kNoBodyToEnd));
@@ -587,7 +603,9 @@ bool RcxLink::DownloadBody(Assembler::BodyKind kind, int16_t number,
   return true;
 }
 
-std::vector<RcxLink::SentBody> RcxLink::TakeAssembledBodies() { return std::exchange(assembled_, {}); }
+std::vector<RcxLink::SentBody> RcxLink::TakeAssembledBodies() {
+  return std::exchange(assembled_, {});
+}
 
 // ---- Firmware --------------------------------------------------------------------------------
 

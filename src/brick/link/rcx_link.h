@@ -48,11 +48,11 @@ class LinkEvents {
 // own transfer statuses, passed through.
 namespace download_code {
 inline constexpr int16_t kOk = 0;
-inline constexpr int16_t kNoReply = 1;         // the brick stopped answering
-inline constexpr int16_t kStartRefused = 2;    // the brick refused to begin the download
-inline constexpr int16_t kBlockChecksum = 3;   // a block arrived damaged
-inline constexpr int16_t kImageChecksum = 4;   // the whole image did not add up
-inline constexpr int16_t kNoDownloadStart = 6; // the brick had no download in progress
+inline constexpr int16_t kNoReply = 1;          // the brick stopped answering
+inline constexpr int16_t kStartRefused = 2;     // the brick refused to begin the download
+inline constexpr int16_t kBlockChecksum = 3;    // a block arrived damaged
+inline constexpr int16_t kImageChecksum = 4;    // the whole image did not add up
+inline constexpr int16_t kNoDownloadStart = 6;  // the brick had no download in progress
 }  // namespace download_code
 
 // Makes the transport for a device name (see PortMap); nullptr when it cannot serve it.

@@ -69,10 +69,11 @@ bool SimTransport::Read(std::vector<uint8_t>& out, int64_t timeoutMicros) {
     if (now >= deadline) return true;
     auto step = std::chrono::microseconds(2000);
     if (auto next = brick_.NextOutputMicros()) {
-      step = std::min(step, std::chrono::microseconds(std::max<int64_t>(
-                                *next - brick_.NowMicros(), 100)));
+      step = std::min(
+          step, std::chrono::microseconds(std::max<int64_t>(*next - brick_.NowMicros(), 100)));
     }
-    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(step, deadline - now));
+    std::this_thread::sleep_for(
+        std::min<std::chrono::steady_clock::duration>(step, deadline - now));
   }
 }
 

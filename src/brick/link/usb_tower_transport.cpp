@@ -60,7 +60,8 @@ bool UsbTowerTransport::Write(std::span<const uint8_t> bytes) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == ETIMEDOUT)) {
       pollfd p{fd_, POLLOUT, 0};
-      if (::poll(&p, 1, kWriteTimeoutMs) <= 0) return Fail(TransportError::kIo, "tower write timed out");
+      if (::poll(&p, 1, kWriteTimeoutMs) <= 0)
+        return Fail(TransportError::kIo, "tower write timed out");
       continue;
     }
     if (n <= 0) {
@@ -75,8 +76,8 @@ bool UsbTowerTransport::Write(std::span<const uint8_t> bytes) {
 
 bool UsbTowerTransport::Read(std::vector<uint8_t>& out, int64_t timeoutMicros) {
   if (!IsOpen()) return Fail(TransportError::kGone, device_ + " is not open");
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::microseconds(std::max<int64_t>(timeoutMicros, 0));
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::microseconds(std::max<int64_t>(timeoutMicros, 0));
   while (true) {
     uint8_t buffer[512];
     const ssize_t n = ::read(fd_, buffer, sizeof buffer);

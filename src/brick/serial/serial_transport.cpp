@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <algorithm>
 #include <thread>
 
@@ -44,9 +43,13 @@ int ToMs(int64_t micros) {
 
 SerialTransport::SerialTransport(std::string device) : device_(std::move(device)) {}
 
-SerialTransport::~SerialTransport() { Close(); }
+SerialTransport::~SerialTransport() {
+  Close();
+}
 
-bool SerialTransport::IsOpen() const { return port_ && port_->isOpen(); }
+bool SerialTransport::IsOpen() const {
+  return port_ && port_->isOpen();
+}
 
 bool SerialTransport::Open() {
   if (IsOpen()) return true;
@@ -59,11 +62,10 @@ bool SerialTransport::Open() {
     port_.reset();
     return Fail(kind, device_ + ": " + why);
   }
-  const bool setUp = port_->setBaudRate(QSerialPort::Baud2400) &&
-                     port_->setDataBits(QSerialPort::Data8) &&
-                     port_->setParity(QSerialPort::OddParity) &&
-                     port_->setStopBits(QSerialPort::OneStop) &&
-                     port_->setFlowControl(QSerialPort::NoFlowControl);
+  const bool setUp =
+      port_->setBaudRate(QSerialPort::Baud2400) && port_->setDataBits(QSerialPort::Data8) &&
+      port_->setParity(QSerialPort::OddParity) && port_->setStopBits(QSerialPort::OneStop) &&
+      port_->setFlowControl(QSerialPort::NoFlowControl);
   if (!setUp) {
     const std::string why = port_->errorString().toStdString();
     Close();
@@ -107,8 +109,8 @@ bool SerialTransport::Pump(int timeoutMs) {
 }
 
 bool SerialTransport::WriteRaw(std::span<const uint8_t> bytes) {
-  const auto written = port_->write(reinterpret_cast<const char*>(bytes.data()),
-                                    static_cast<qint64>(bytes.size()));
+  const auto written =
+      port_->write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
   if (written != static_cast<qint64>(bytes.size())) return DeviceFailed();
   const int64_t lineTime = static_cast<int64_t>(bytes.size()) * link::kMicrosPerByte;
   while (port_->bytesToWrite() > 0) {
@@ -186,14 +188,14 @@ void SerialTransport::KeepAlive() {
 }
 
 link::TransportFactory SerialAndStandardTransports() {
-  return [standard = link::StandardTransports()](
-             const std::string& device,
-             protocol::BrickKind kind) -> std::unique_ptr<link::Transport> {
-    if (link::KindOfDevice(device) == link::DeviceKind::kSerialTower) {
-      return std::make_unique<SerialTransport>(device);
-    }
-    return standard(device, kind);
-  };
+  return
+      [standard = link::StandardTransports()](
+          const std::string& device, protocol::BrickKind kind) -> std::unique_ptr<link::Transport> {
+        if (link::KindOfDevice(device) == link::DeviceKind::kSerialTower) {
+          return std::make_unique<SerialTransport>(device);
+        }
+        return standard(device, kind);
+      };
 }
 
 }  // namespace tolle::serial

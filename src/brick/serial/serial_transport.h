@@ -10,7 +10,6 @@
 #pragma once
 
 #include <QSerialPort>
-
 #include <chrono>
 #include <memory>
 #include <string>

@@ -68,14 +68,15 @@ TEST_F(DownloadTest, WholeProgramDownloadsRunsAndPolls) {
   ASSERT_EQ(bodies.size(), 3u);
   for (const auto& body : bodies) {
     const auto kind = body.kind == protocol::Assembler::BodyKind::kTask ? sim::BodyKind::kTask
-                                                                      : sim::BodyKind::kSub;
+                                                                        : sim::BodyKind::kSub;
     EXPECT_EQ(Brick().State().programs.Body(2, kind, body.number), body.code);
   }
   EXPECT_EQ(screen_.progressDone, screen_.progressTotal) << "progress reached the end";
 
   ASSERT_TRUE(link_->StartTask(0));
   sim_.Advance(2'000'000);
-  const std::pair<int, int> expected[] = {{1, 3}, {2, 10}, {3, 4}, {4, 1}, {5, 4}, {6, 42}, {7, 43}};
+  const std::pair<int, int> expected[] = {{1, 3}, {2, 10}, {3, 4}, {4, 1},
+                                          {5, 4}, {6, 42}, {7, 43}};
   for (const auto& [var, value] : expected) {
     EXPECT_EQ(link_->Poll(0, static_cast<int16_t>(var)), value) << "variable " << var;
   }

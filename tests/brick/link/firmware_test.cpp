@@ -21,7 +21,8 @@ std::string WriteSRecordFile(const std::string& name, size_t size) {
     const size_t n = std::min<size_t>(16, size - at);
     const unsigned address = 0x8000 + static_cast<unsigned>(at);
     unsigned sum = static_cast<unsigned>(n + 3) + (address >> 8) + (address & 0xFF);
-    int used = std::snprintf(line, sizeof line, "S1%02X%04X", static_cast<unsigned>(n + 3), address);
+    int used =
+        std::snprintf(line, sizeof line, "S1%02X%04X", static_cast<unsigned>(n + 3), address);
     for (size_t i = 0; i < n; ++i) {
       const unsigned byte = static_cast<unsigned>((at + i) * 7 + 3) & 0xFF;
       sum += byte;
@@ -30,7 +31,8 @@ std::string WriteSRecordFile(const std::string& name, size_t size) {
     std::snprintf(line + used, sizeof line - static_cast<size_t>(used), "%02X\n", ~sum & 0xFF);
     out << line;
   }
-  out << "S9038000" << "7C\n";
+  out << "S9038000"
+      << "7C\n";
   return path.string();
 }
 

@@ -51,7 +51,9 @@ const ImmediateCase kImmediateCases[] = {
     {"AlterDirFlips", [](RcxLink& l) { return l.SetFwd("0") && l.AlterDir("0"); },
      [](const sim::SimBrick& b) { return !b.State().motors[0].forward; }},
     {"SetPower", [](RcxLink& l) { return l.SetPower("12", 2, 3); },
-     [](const sim::SimBrick& b) { return b.State().motors[1].power == 3 && b.State().motors[2].power == 3; }},
+     [](const sim::SimBrick& b) {
+       return b.State().motors[1].power == 3 && b.State().motors[2].power == 3;
+     }},
     {"PlayTone", [](RcxLink& l) { return l.PlayTone(440, 50); },
      [](const sim::SimBrick& b) {
        return !b.State().sounds.empty() && b.State().sounds.back().frequency == 440;
@@ -91,8 +93,12 @@ const ImmediateCase kImmediateCases[] = {
     {"ClearPBMessage", [](RcxLink& l) { return l.SendPBMessage(2, 9) && l.ClearPBMessage(); },
      [](const sim::SimBrick& b) { return b.State().message == 0; }},
     {"DeleteTaskAndAll",
-     [](RcxLink& l) { return l.DeleteTask(1) && l.DeleteAllTasks() && l.DeleteSub(0) && l.DeleteAllSubs(); },
-     [](const sim::SimBrick& b) { return !b.State().programs.Defined(0, sim::BodyKind::kTask, 1); }},
+     [](RcxLink& l) {
+       return l.DeleteTask(1) && l.DeleteAllTasks() && l.DeleteSub(0) && l.DeleteAllSubs();
+     },
+     [](const sim::SimBrick& b) {
+       return !b.State().programs.Defined(0, sim::BodyKind::kTask, 1);
+     }},
     {"StopAllTasks", [](RcxLink& l) { return l.StopAllTasks(); },
      [](const sim::SimBrick& b) { return b.Tasks().RunningCount() == 0; }},
 };
@@ -181,8 +187,7 @@ struct DatalogCase {
   int total;  // entries in the log, entry 0 (the size entry) included
 };
 
-class DatalogPiecesTest : public LinkFixture,
-                          public ::testing::WithParamInterface<DatalogCase> {};
+class DatalogPiecesTest : public LinkFixture, public ::testing::WithParamInterface<DatalogCase> {};
 
 // Reads the whole datalog the way the datalog window does: entry 0's value is the count, then
 // pieces of at most 50 from entry 0 on.

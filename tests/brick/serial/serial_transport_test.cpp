@@ -1,17 +1,16 @@
 // The serial tower transport end to end: tollemarcher-sim serves a brick on a pseudo-terminal
 // and repeats every byte it receives, as the IR tower does; the link talks to it through
 // QSerialPort at the tower's line settings. Skipped when the simulator was not built.
-#include <unistd.h>
+#include "brick/serial/serial_transport.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
-
 #include <filesystem>
 #include <string>
 
 #include "brick/link/rcx_link.h"
-#include "brick/serial/serial_transport.h"
 #include "brick/link/sim_process.h"
 
 namespace tolle::serial {
