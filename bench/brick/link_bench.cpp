@@ -42,7 +42,9 @@ class CountingTransport : public link::Transport {
   link::Transport& inner_;
 };
 
-// Downloads a body of 200 five-byte SetVar instructions (1,000 bytes) as task 0.
+// Downloads a body of 200 five-byte SetVar instructions (1,000 bytes) as task 0. Arguments:
+// block size (20 is the default for real bricks) and the quiet gap after each reply in ms
+// (30 is what the brick's ROM needs; 0 shows what the gap costs).
 void BM_Download1000Bytes(benchmark::State& state) {
   const auto chunk = static_cast<size_t>(state.range(0));
   double simMicros = 0;
@@ -54,6 +56,7 @@ void BM_Download1000Bytes(benchmark::State& state) {
     CountingTransport counting(sim);
     link::LinkOptions linkOptions;
     linkOptions.programChunk = chunk;
+    linkOptions.quietGapMicros = state.range(1) * 1000;
     link::RcxLink link(nullptr, counting, linkOptions);
     link.OpenLink();
     link.BeginOfTask(0);
@@ -73,9 +76,10 @@ void BM_Download1000Bytes(benchmark::State& state) {
   state.counters["bytes"] = 1000;
 }
 BENCHMARK(BM_Download1000Bytes)
-    ->Arg(20)
-    ->Arg(100)
-    ->Arg(200)
+    ->Args({20, 30})
+    ->Args({20, 0})
+    ->Args({100, 30})
+    ->Args({200, 30})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
