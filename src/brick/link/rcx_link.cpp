@@ -419,7 +419,6 @@ TOLLE_VAR_OP(OrVar)
     return Straight([&](Assembler& a) { return a.Name(value); },      \
                     [&](const Encoder& e) { return e.Name(value); }); \
   }
-TOLLE_ONE_ARG_OP(SelectPrgm, int16_t)
 TOLLE_ONE_ARG_OP(StartTask, int16_t)
 TOLLE_ONE_ARG_OP(StopTask, int16_t)
 TOLLE_ONE_ARG_OP(DeleteTask, int16_t)
@@ -462,6 +461,13 @@ TOLLE_TWO_ARG_OP(SelectDisplay)
 TOLLE_TWO_ARG_OP(SetWatch)
 TOLLE_TWO_ARG_OP(DatalogNext)
 #undef TOLLE_TWO_ARG_OP
+
+bool RcxLink::SelectPrgm(int16_t number) {
+  const bool ok = Straight([&](Assembler& a) { return a.SelectPrgm(number); },
+                           [&](const Encoder& e) { return e.SelectPrgm(number); });
+  if (ok && !inBody_) selectedProgram_ = number;
+  return ok;
+}
 
 bool RcxLink::SetPower(std::string_view motorList, int16_t source, int16_t number) {
   return Straight([&](Assembler& a) { return a.SetPower(motorList, source, number); },

@@ -21,6 +21,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "brick/link/port_map.h"
@@ -132,6 +133,8 @@ class RcxLink : public BrickControl {
   };
   // Bodies assembled by the end operations since the last call (downloaded or not).
   std::vector<SentBody> TakeAssembledBodies();
+  // The program slot of the last SelectPrgm request the brick took since the last call.
+  std::optional<int16_t> TakeSelectedProgram() { return std::exchange(selectedProgram_, {}); }
 
   // --- BrickControl ---
   void BrickComPort(int16_t port) override { port_ = port; }
@@ -289,6 +292,7 @@ class RcxLink : public BrickControl {
   Assembler assembler_;
   bool inBody_ = false;
   std::vector<SentBody> assembled_;
+  std::optional<int16_t> selectedProgram_;
 
   std::string lastError_;
 };

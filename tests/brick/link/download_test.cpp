@@ -62,6 +62,7 @@ TEST_F(DownloadTest, WholeProgramDownloadsRunsAndPolls) {
   ASSERT_TRUE(outcome.brickAnswered);
   ASSERT_TRUE(outcome.allLinesValid) << screen_.results;
   EXPECT_EQ(Brick().State().currentSlot, 2);
+  EXPECT_EQ(link_->TakeSelectedProgram(), 2);
 
   // What the brick holds is exactly what the link assembled.
   const auto bodies = link_->TakeAssembledBodies();
