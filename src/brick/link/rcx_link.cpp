@@ -597,10 +597,24 @@ bool RcxLink::DownloadBody(Assembler::BodyKind kind, int16_t number,
   if (!sequence.ok()) return Failed(sequence.error);
   const auto total = static_cast<int64_t>(code.size());
   int64_t done = 0;
+  bool begun = false;
+  // A body that broke off half-way would run as whatever the brick holds after its last good
+  // block: remove it (if the brick still listens), so no partial program is left to start.
+  const auto abandon = [&](std::string_view why) {
+    const std::string reason = lastError_.empty() ? std::string(why) : lastError_;
+    if (begun) {
+      const Instruction remove = kind == Assembler::BodyKind::kTask ? encoder_.DeleteTask(number)
+                                                                    : encoder_.DeleteSub(number);
+      if (remove.ok()) Exchange(remove.bytes(), Traffic::kDownload);
+    }
+    return Failed(reason);
+  };
   for (const auto& request : sequence.requests) {
+    lastError_.clear();
     const auto reply = Exchange(request, Traffic::kDownload);
-    if (!reply) return false;
-    if (reply->empty() || (*reply)[0] != 0) return Failed(std::string(text::kBrickRefused));
+    if (!reply) return abandon(text::kNoAnswer);
+    if (reply->empty() || (*reply)[0] != 0) return abandon(text::kBrickRefused);
+    begun = true;
     if ((request[0] & ~protocol::kToggleBit) == protocol::op::kTransfer && request.size() > 5) {
       done += request.size() - 6;  // index, length and checksum around the data
       if (screen_ != nullptr) screen_->SetProgress(done, total);

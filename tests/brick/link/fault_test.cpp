@@ -50,6 +50,18 @@ TEST_F(FaultTest, DroppedDownloadBlockIsRetried) {
   EXPECT_EQ(stats[1][11], 0);
 }
 
+TEST_F(FaultTest, BodyThatBrokeOffIsRemoved) {
+  FaultPlan plan;
+  plan.dropAfterWrite = {2, 3, 4, 5};  // every attempt of the second block loses its reply
+  Spoil(plan);
+  ASSERT_TRUE(link_->BeginOfTask(2));
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(link_->SumVar(1, 2, 1));
+  EXPECT_FALSE(link_->EndOfTask());
+  EXPECT_EQ(link_->LastError(), "the brick did not answer");
+  EXPECT_FALSE(Brick().State().programs.Defined(0, sim::BodyKind::kTask, 2))
+      << "no half body is left on the brick";
+}
+
 TEST_F(FaultTest, SilentBrickFailsAfterAllRetries) {
   FaultPlan plan;
   plan.vanishAfterBytes = 1;
@@ -73,7 +85,7 @@ TEST_F(FaultTest, BrickVanishingDuringADownloadIsNeverASuccess) {
   EXPECT_FALSE(link_->EndOfTask());
   EXPECT_FALSE(link_->LastError().empty());
   const auto stats = *link_->GetShortTermRetransStatistics();
-  EXPECT_EQ(stats[1][11], 1);
+  EXPECT_EQ(stats[1][11], 2) << "the block, then the removal of the half body";
   EXPECT_GE(stats[1][0], 2);
 }
 
