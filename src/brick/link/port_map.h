@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "shared/paths.h"
+
 namespace tolle::link {
 
 inline constexpr std::string_view kPortMapFileName = "PORTS.CFG";
@@ -38,6 +40,11 @@ class PortMap {
  private:
   std::array<std::string, 4> devices_;
 };
+
+// Where the station keeps the port map: beside RCX.CFG.
+inline std::filesystem::path PortMapFile(const Paths& paths) {
+  return paths.Folder() / kPortMapFileName;
+}
 
 // Kinds of device, told from the device's name.
 enum class DeviceKind : uint8_t { kSimulated, kUsbTower, kSerialTower };

@@ -75,6 +75,7 @@ TEST(PortMapTest, DefaultsResolveAndSurviveAFile) {
   EXPECT_EQ(map.Resolve("/dev/pts/7"), "/dev/pts/7");
   EXPECT_EQ(map.Resolve("COM5"), "COM5") << "not a station port: taken as a device name";
   EXPECT_EQ(map.Device(0), "");
+  EXPECT_EQ(PortMapFile(Paths("/station")), std::filesystem::path("/station/PORTS.CFG"));
   EXPECT_FALSE(map.SetDevice(5, "/dev/x"));
   EXPECT_FALSE(map.SetDevice(2, "a=b"));
   EXPECT_FALSE(map.SetDevice(2, "  "));
