@@ -313,6 +313,8 @@ void FrmMain::OnActiveConnection(bool checked) {
 // A port that cannot be opened is an interruption: the check stops with its box. A brick that
 // does not answer only turns the lamp red.
 void FrmMain::OnConnectionTick() {
+  // A download holds the link; the check comes again at the next tick.
+  if (downloading_) return;
   const LinkSetup setup = LinkSetupFor(settings_.giComPort, settings_.giBrickType);
   brick_->BrickComPort(setup.comPort);
   brick_->BrickKind(setup.kind);

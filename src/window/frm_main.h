@@ -125,7 +125,8 @@ class FrmMain : public QMainWindow {
   std::string gsProgramTitle_;
   TextEncoding encoding_ = TextEncoding::kUtf8;
   bool exited_ = false;
-  bool quiet_ = false;  // editor changes made by the window itself (colouring)
+  bool quiet_ = false;        // editor changes made by the window itself (colouring)
+  bool downloading_ = false;  // a download is talking to the brick
 
   QTimer tmrActiveConnection_;
   QTimer tmrPause_;

@@ -143,7 +143,9 @@ void FrmMain::OnSyntax() {
 // saving first also gives a new program the folder its #INCLUDE names are looked up in.
 void FrmMain::OnDownload() {
   if (settings_.gbAutoSave == 1) OnSave();
+  downloading_ = true;
   RunDownload(*lang_, Utf8(txtProgram_->toPlainText()), ProgramFolder());
+  downloading_ = false;
 }
 
 // ---- Colouring --------------------------------------------------------------------------------

@@ -184,13 +184,31 @@ class FrmMainTest : public QObject {
       check->click();
       QCOMPARE(station.dialogs.Titles().size(), size_t(round + 1));
       QCOMPARE(station.dialogs.asked.back().title, std::string("WARNING"));
-      QVERIFY(Find<QTimer>(*station.window, "tmrActiveConnection")->isActive());
-      QTRY_COMPARE_WITH_TIMEOUT(status->text(), QStringLiteral("Connected"), 6000);
+      auto* timer = Find<QTimer>(*station.window, "tmrActiveConnection");
+      QVERIFY(timer->isActive());
+      timer->setInterval(10);  // the next check comes at once
+      QTRY_COMPARE(status->text(), QStringLiteral("Connected"));
       QCOMPARE(lamp->property("lampColor").toUInt(), 65280u);
       check->click();
       QCOMPARE(status->text(), QStringLiteral("Not Connected"));
       QCOMPARE(lamp->property("lampColor").toUInt(), 255u);
     }
+  }
+
+  void aPortThatCannotBeOpenedStopsTheLiveCheck() {
+    Station station;
+    station.brick.failing = {"OpenLink"};
+    auto* timer = Find<QTimer>(*station.window, "tmrActiveConnection");
+    QCOMPARE(timer->interval(), 4000);
+    Find<QCheckBox>(*station.window, "chkActiveConnection")->click();
+    timer->setInterval(10);  // the next check comes at once
+    QTRY_COMPARE(station.dialogs.asked.size(), size_t(2));
+    QCOMPARE(station.dialogs.asked[1].title, std::string("Active Connection Error"));
+    QCOMPARE(station.dialogs.asked[1].icon, MessageIcon::Critical);
+    QVERIFY(!Find<QCheckBox>(*station.window, "chkActiveConnection")->isChecked());
+    QVERIFY(!timer->isActive());
+    QCOMPARE(Find<QLabel>(*station.window, "lblConnectionStatus")->text(),
+             QStringLiteral("Not Connected"));
   }
 
   void unlockTwiceReturnsToTheFirstState() {
