@@ -7,6 +7,7 @@
 #include "window/dialog_service.h"
 #include "window/qt_colors.h"
 #include "window/texts.h"
+#include "window/window_placement.h"
 
 namespace tolle {
 

@@ -75,8 +75,4 @@ LinkSetup LinkSetupFor(int16_t comPortIndex, int16_t brickType) {
   return setup;
 }
 
-Placement ResultsPlacement(int mainLeft, int mainTop, int mainHeight, int resultsHeight) {
-  return {mainLeft, mainTop + mainHeight - resultsHeight / 2};
-}
-
 }  // namespace tolle

@@ -1,5 +1,5 @@
-// The settings the main window keeps between runs (stored in RCX.CFG) and the arithmetic that
-// turns them into the link's set-up. No Qt: tested without a window.
+// The settings the main window keeps between runs (stored in RCX.CFG), their colours, and the
+// arithmetic that turns them into the link's set-up. No Qt: tested without a window.
 #pragma once
 
 #include <array>
@@ -63,13 +63,5 @@ struct LinkSetup {
   int32_t linkType = 2;
 };
 LinkSetup LinkSetupFor(int16_t comPortIndex, int16_t brickType);
-
-// Where the results window goes: its left edge at the main window's left edge, its vertical
-// middle on the main window's lower edge.
-struct Placement {
-  int left = 0;
-  int top = 0;
-};
-Placement ResultsPlacement(int mainLeft, int mainTop, int mainHeight, int resultsHeight);
 
 }  // namespace tolle

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "support/temp_folder.h"
+#include "window/window_placement.h"
 
 namespace tolle {
 namespace {
