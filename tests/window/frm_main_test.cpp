@@ -211,6 +211,24 @@ class FrmMainTest : public QObject {
              QStringLiteral("Not Connected"));
   }
 
+  void liveCheckSavedOnWarnsAtEveryStartUp() {
+    Station station("0,0,1,0,0,0,\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
+    QCOMPARE(station.dialogs.Titles(), std::vector<std::string>{"WARNING"});
+    QVERIFY(Find<QTimer>(*station.window, "tmrActiveConnection")->isActive());
+  }
+
+  void pauseWaitsOnTmrPauseWhileEventsRun() {
+    Station station;
+    bool ran = false;
+    QTimer::singleShot(5, [&ran] { ran = true; });
+    QElapsedTimer timer;
+    timer.start();
+    station.window->Screen().Pause(60);
+    QVERIFY(timer.elapsed() >= 55);
+    QVERIFY(ran);
+    QVERIFY(!Find<QTimer>(*station.window, "tmrPause")->isActive());
+  }
+
   void unlockTwiceReturnsToTheFirstState() {
     Station station;
     auto* unlock = Find<QPushButton>(*station.window, "cmdUnlock");
