@@ -1,11 +1,9 @@
 #include "cli/stdout_screen.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
+#include <chrono>
 #include <thread>
 
-extern char** environ;
+#include "shared/process.h"
 
 namespace tolle::cli {
 
@@ -105,11 +103,6 @@ void StdoutScreen::ShowStatistics(const RetransmitStats& stats, bool) {
   }
 }
 
-bool StdoutScreen::StartProgram(const std::string& path) {
-  // Started directly, no shell between; the child is not waited for.
-  char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
-  pid_t pid = 0;
-  return posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ) == 0;
-}
+bool StdoutScreen::StartProgram(const std::string& path) { return StartProcess(path); }
 
 }  // namespace tolle::cli

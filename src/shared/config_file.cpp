@@ -6,6 +6,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "shared/atomic_file.h"
+
 namespace tolle {
 namespace {
 
@@ -99,27 +101,7 @@ bool ReadConfigFile(const std::filesystem::path& file, ConfigRecord& record) {
 }
 
 bool WriteConfigFile(const std::filesystem::path& file, const ConfigRecord& record) {
-  std::filesystem::path temporary = file;
-  temporary += ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << FormatConfigRecord(record);
-    out.flush();
-    if (!out) {
-      out.close();
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      return false;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, file, error);
-  if (error) {
-    std::filesystem::remove(temporary, error);
-    return false;
-  }
-  return true;
+  return WriteFileAtomically(file, FormatConfigRecord(record));
 }
 
 }  // namespace tolle

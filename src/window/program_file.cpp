@@ -4,6 +4,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "shared/atomic_file.h"
+
 namespace tolle {
 
 bool IsValidUtf8(std::string_view bytes) {
@@ -150,26 +152,7 @@ bool SaveProgramFile(const std::filesystem::path& file, std::string_view text,
       used = TextEncoding::kUtf8;
     }
   }
-  std::filesystem::path temporary = file;
-  temporary += ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      return false;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, file, error);
-  if (error) {
-    std::filesystem::remove(temporary, error);
-    return false;
-  }
+  if (!WriteFileAtomically(file, content)) return false;
   encoding = used;
   return true;
 }
