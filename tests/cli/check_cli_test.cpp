@@ -1,5 +1,7 @@
 // End-to-end: runs tollemarcher-cli check as a user would and compares its output and status.
 #include <gtest/gtest.h>
+
+#include "support/temp_folder.h"
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -28,11 +30,8 @@ std::string ReadAll(const fs::path& file) {
 class CheckCliTest : public ::testing::Test {
  protected:
   CheckCliTest() {
-    dir_ = fs::temp_directory_path() /
-           ("tolle_cli_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
-    fs::create_directories(dir_);
+    dir_ = temp_.path();
   }
-  ~CheckCliTest() override { fs::remove_all(dir_); }
 
   fs::path Write(const std::string& name, std::string_view text) {
     std::ofstream(dir_ / name, std::ios::binary) << text;
@@ -54,6 +53,7 @@ class CheckCliTest : public ::testing::Test {
     return run;
   }
 
+  tolle::testing::TempFolder temp_;
   fs::path dir_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/temp_folder.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -16,16 +18,14 @@ namespace fs = std::filesystem;
 class PreprocessTest : public ::testing::Test {
  protected:
   PreprocessTest() {
-    dir_ = fs::temp_directory_path() /
-           ("tolle_preprocess_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
-    fs::create_directories(dir_);
+    dir_ = temp_.path();
   }
-  ~PreprocessTest() override { fs::remove_all(dir_); }
 
   void Write(const std::string& name, std::string_view text) {
     std::ofstream(dir_ / name, std::ios::binary) << text;
   }
 
+  testing::TempFolder temp_;
   fs::path dir_;
   Globals g;
   testing::RecordingScreen screen;

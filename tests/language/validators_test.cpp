@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/temp_folder.h"
+
 #include <filesystem>
 #include <functional>
 
@@ -345,10 +347,8 @@ TEST_F(ValidatorsTest, DefineTable) {
 }
 
 TEST_F(ValidatorsTest, FileNameCreatesTheFileForAppending) {
-  const auto dir =
-      std::filesystem::temp_directory_path() /
-      ("tolle_validators_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-  std::filesystem::create_directories(dir);
+  testing::TempFolder temp;
+  const auto& dir = temp.path();
   const auto file = dir / "out.dat";
   std::filesystem::remove(file);
   EXPECT_TRUE(CheckFileName(lang, file.string()));
@@ -359,7 +359,6 @@ TEST_F(ValidatorsTest, FileNameCreatesTheFileForAppending) {
   EXPECT_EQ(g.gsErrorText, "Invalid filename in command: Cmd(x)\r\n");
   EXPECT_FALSE(CheckFileName(lang, ""));
   EXPECT_FALSE(CheckFileName(lang, std::string_view("a\0b", 3)));
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(ValidatorsTest, DatalogRangeAsksTheBrick) {

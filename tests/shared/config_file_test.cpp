@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/temp_folder.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -58,8 +60,8 @@ TEST(ConfigRecord, BadFieldsEndTheReading) {
 }
 
 TEST(ConfigFile, WritesThroughATemporaryFile) {
-  const fs::path dir = fs::temp_directory_path() / "tolle_config_test";
-  fs::create_directories(dir);
+  testing::TempFolder temp;
+  const fs::path& dir = temp.path();
   const Paths paths(dir);
   ConfigRecord record;
   record.brickType = 1;
@@ -75,18 +77,17 @@ TEST(ConfigFile, WritesThroughATemporaryFile) {
   EXPECT_EQ(read, record);
   EXPECT_FALSE(ReadConfigFile(dir / "missing.cfg", read));
   EXPECT_FALSE(WriteConfigFile(dir / "no" / "such" / "RCX.CFG", record));
-  fs::remove_all(dir);
 }
 
 TEST(Paths, ExecutableFolderWhenWritableElseTheUserFolder) {
-  const fs::path dir = fs::temp_directory_path() / "tolle_paths_test";
+  testing::TempFolder temp;
+  const fs::path& dir = temp.path();
   fs::create_directories(dir / "app");
   EXPECT_EQ(Paths::Choose(dir / "app", dir / "user").Folder(), dir / "app");
   EXPECT_EQ(Paths::Choose(dir / "missing", dir / "user").Folder(), dir / "user");
   EXPECT_TRUE(fs::is_directory(dir / "user"));
   EXPECT_EQ(Paths(dir).ConfigFile(), dir / "RCX.CFG");
   EXPECT_EQ(Paths(dir).ReadmeFile(), dir / "README.txt");
-  fs::remove_all(dir);
 }
 
 }  // namespace
