@@ -5,6 +5,11 @@
 #include <iostream>
 #include <system_error>
 
+#ifdef TOLLE_HAVE_SERIAL
+#include <QCoreApplication>
+#endif
+
+#include "cli/brick_commands.h"
 #include "cli/check_command.h"
 #include "cli/cli_context.h"
 
@@ -20,6 +25,10 @@ std::filesystem::path ExecutableFolder(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef TOLLE_HAVE_SERIAL
+  // The serial tower's port needs the application object of a Qt program.
+  QCoreApplication qtApplication(argc, argv);
+#endif
   std::ios::sync_with_stdio(false);
   tolle::cli::CliContext context{std::cout, std::cerr, ExecutableFolder(argv[0]), {}};
   CLI::App app{"Tollemarcher: programs and controls RCX and CyberMaster bricks"};
@@ -27,7 +36,9 @@ int main(int argc, char** argv) {
   app.add_option("--config-dir", context.configFolder, "Folder of RCX.CFG");
   // Subcommands, each from its own file.
   using Adder = void (*)(CLI::App&, tolle::cli::CliContext&);
-  for (Adder add : {Adder{tolle::cli::AddCheckCommand}}) add(app, context);
+  for (Adder add : {Adder{tolle::cli::AddCheckCommand}, Adder{tolle::cli::AddBrickCommands}}) {
+    add(app, context);
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& help) {

@@ -1,0 +1,69 @@
+// What every brick subcommand of tollemarcher-cli shares: the station's settings (RCX.CFG
+// and the port map beside it) overridden by --port and --brick, the screen (standard output,
+// messages and a progress bar on standard error) and the brick link itself.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "brick/link/pbbrick.h"
+#include "cli/cli_context.h"
+#include "cli/stdout_screen.h"
+#include "language/language.h"
+#include "shared/globals.h"
+
+namespace tolle::cli {
+
+// --port and --brick as given (empty: the station's settings apply).
+struct LinkArgs {
+  std::string port;   // COM1..COM4, a device path or "sim"
+  std::string brick;  // "rcx" or "cm"
+};
+
+// The CLI's screen: the plain screen plus a progress bar on standard error once a transfer
+// has run for more than a second. A transfer starts with its first progress report (or when
+// the bytes done go back, or the total changes).
+class CliScreen : public StdoutScreen {
+ public:
+  CliScreen(std::ostream& out, std::ostream& err) : StdoutScreen(out, err), err_(err) {}
+  void ShowProgress(std::string_view phase) override;
+  void SetProgress(int64_t done, int64_t total) override;
+  void CloseProgress() override;
+
+ private:
+  std::ostream& err_;
+  std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+  int64_t lastDone_ = -1;
+  int64_t lastTotal_ = -1;
+  bool barShown_ = false;
+};
+
+class BrickSession {
+ public:
+  BrickSession(const LinkArgs& args, CliContext& context);
+
+  Globals& g() { return *globals_; }
+  CliScreen& screen() { return screen_; }
+  link::RcxLink& link() { return brick_->Spirit1(); }
+  Language& language() { return *language_; }
+  bool IsRcx() const { return globals_->giBrickType == kRcx; }
+  // The device the link talks to ("sim", a tty, a USB tower).
+  const std::string& Device() const { return device_; }
+
+  // The link set-up and the presence check; false after printing the error line.
+  bool Connect();
+  // Prints "tollemarcher-cli: " + message on standard error; answers kExitLineFailed.
+  int Fail(const std::string& message);
+
+ private:
+  CliContext& context_;
+  std::unique_ptr<Globals> globals_;
+  CliScreen screen_;
+  std::unique_ptr<link::PBBRICK> brick_;
+  std::unique_ptr<Language> language_;
+  std::string device_;
+};
+
+}  // namespace tolle::cli
