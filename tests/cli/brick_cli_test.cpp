@@ -3,6 +3,7 @@
 // tollemarcher-sim on a pseudo-terminal through the serial link.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -33,7 +34,8 @@ class BrickCliTest : public ::testing::Test {
  protected:
   BrickCliTest() {
     dir_ = fs::temp_directory_path() /
-           ("tolle_brick_cli_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+           ("tolle_brick_cli_" + std::to_string(getpid()) + "_" +
+            std::to_string(reinterpret_cast<uintptr_t>(this)));
     fs::create_directories(dir_);
   }
   ~BrickCliTest() override { fs::remove_all(dir_); }
