@@ -99,6 +99,15 @@ const ImmediateCase kImmediateCases[] = {
      [](const sim::SimBrick& b) {
        return !b.State().programs.Defined(0, sim::BodyKind::kTask, 1);
      }},
+    {"StartTaskThenStopTask",
+     [](RcxLink& l) {
+       return l.BeginOfTask(4) && l.Wait(2, 500) && l.EndOfTask() && l.StartTask(4) &&
+              l.StopTask(4);
+     },
+     [](const sim::SimBrick& b) {
+       return b.State().programs.Defined(b.State().currentSlot, sim::BodyKind::kTask, 4) &&
+              !b.Tasks().Running(4);
+     }},
     {"StopAllTasks", [](RcxLink& l) { return l.StopAllTasks(); },
      [](const sim::SimBrick& b) { return b.Tasks().RunningCount() == 0; }},
 };
