@@ -8,13 +8,14 @@
 #include "brick/link/link_messages.h"
 #include "brick/link/pbbrick.h"
 #include "link_fixture.h"
+#include "support/temp_folder.h"
 
 namespace tolle::link {
 namespace {
 
 // Writes `size` bytes of an image at 0x8000 as S-records and answers the file's path.
-std::string WriteSRecordFile(const std::string& name, size_t size) {
-  const auto path = std::filesystem::temp_directory_path() / name;
+std::string WriteSRecordFile(const tolle::testing::TempFolder& folder, size_t size) {
+  const auto path = folder.path() / "firmware.srec";
   std::ofstream out(path);
   char line[80];
   for (size_t at = 0; at < size; at += 16) {
@@ -48,6 +49,7 @@ class FirmwareTest : public ::testing::Test {
 
   testing::RecordingScreen screen_;
   SimTransport sim_;
+  tolle::testing::TempFolder temp_;
 };
 
 TEST_F(FirmwareTest, DownloadThenUnlockStartsTheFirmware) {
@@ -55,7 +57,7 @@ TEST_F(FirmwareTest, DownloadThenUnlockStartsTheFirmware) {
   RcxLink& link = brick.Spirit1();
   ASSERT_TRUE(link.OpenLink());
   EXPECT_EQ(link.FirmwareVersion(), "ROM 3.01 / no firmware");
-  const std::string file = WriteSRecordFile("tolle_link_fw.srec", 450);
+  const std::string file = WriteSRecordFile(temp_, 450);
   ASSERT_TRUE(link.DownloadFirmware(file));
   EXPECT_TRUE(screen_.boxes.empty());
   // DownloadDone(0) played system sound 2 on the brick.
@@ -67,7 +69,6 @@ TEST_F(FirmwareTest, DownloadThenUnlockStartsTheFirmware) {
 
   EXPECT_EQ(link.UnlockFirmware("Yue dwj wwa, pduh J wbeqr?"), "Just a bit off the block!");
   EXPECT_TRUE(sim_.Brick().FirmwareRunning());
-  std::filesystem::remove(file);
 }
 
 TEST_F(FirmwareTest, BrickVanishingHalfWayIsReportedAsAnError) {
@@ -77,7 +78,7 @@ TEST_F(FirmwareTest, BrickVanishingHalfWayIsReportedAsAnError) {
   PBBRICK brick(screen_, faulty);
   RcxLink& link = brick.Spirit1();
   ASSERT_TRUE(link.OpenLink());
-  const std::string file = WriteSRecordFile("tolle_link_fw_cut.srec", 1000);
+  const std::string file = WriteSRecordFile(temp_, 1000);
   EXPECT_FALSE(link.DownloadFirmware(file));
   ASSERT_EQ(screen_.boxes.size(), 1u);
   EXPECT_EQ(screen_.boxes[0].title, text::kProgramName);
@@ -85,7 +86,6 @@ TEST_F(FirmwareTest, BrickVanishingHalfWayIsReportedAsAnError) {
   EXPECT_GT((*link.GetLongTermRetransmitStatistics())[1][11], 0) << "the failed block is counted";
   EXPECT_EQ(link.UnlockFirmware(""), "") << "no answer: empty text";
   EXPECT_FALSE(sim_.Brick().FirmwareRunning());
-  std::filesystem::remove(file);
 }
 
 TEST_F(FirmwareTest, UnreadableFileSendsNothing) {

@@ -5,6 +5,7 @@
 
 #include "brick/link/pbbrick.h"
 #include "link_fixture.h"
+#include "support/temp_folder.h"
 
 namespace tolle::link {
 namespace {
@@ -81,7 +82,8 @@ TEST(PortMapTest, DefaultsResolveAndSurviveAFile) {
   EXPECT_FALSE(map.SetDevice(2, "  "));
   ASSERT_TRUE(map.SetDevice(2, "/dev/ttyUSB3"));
 
-  const auto file = std::filesystem::temp_directory_path() / "tolle_link_ports.cfg";
+  tolle::testing::TempFolder temp;
+  const auto file = temp.path() / "PORTS.CFG";
   ASSERT_TRUE(map.Save(file));
   {
     std::ofstream append(file, std::ios::app);
