@@ -2,65 +2,19 @@
 // simulated brick (--port sim, a fresh brick per run) and, for a whole session, against
 // tollemarcher-sim on a pseudo-terminal through the serial link.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "brick/link/sim_process.h"
+#include "cli_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using tolle::testing::CliRun;
 
-struct CliRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
-class BrickCliTest : public ::testing::Test {
- protected:
-  BrickCliTest() {
-    dir_ = fs::temp_directory_path() /
-           ("tolle_brick_cli_" + std::to_string(getpid()) + "_" +
-            std::to_string(reinterpret_cast<uintptr_t>(this)));
-    fs::create_directories(dir_);
-  }
-  ~BrickCliTest() override { fs::remove_all(dir_); }
-
-  fs::path Write(const std::string& name, std::string_view text) {
-    std::ofstream(dir_ / name, std::ios::binary) << text;
-    return dir_ / name;
-  }
-
-  // Runs the CLI with the arguments (already quoted for the shell).
-  CliRun Cli(const std::string& args) {
-    const std::string command = std::string("'") + TOLLEMARCHER_CLI + "' --config-dir '" +
-                                dir_.string() + "' " + args + " </dev/null >'" +
-                                (dir_ / "out.txt").string() + "' 2>'" +
-                                (dir_ / "err.txt").string() + "'";
-    CliRun run;
-    const int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = ReadAll(dir_ / "out.txt");
-    run.err = ReadAll(dir_ / "err.txt");
-    return run;
-  }
-
-  fs::path dir_;
-};
+class BrickCliTest : public tolle::testing::CliTest {};
 
 constexpr const char* kSim = " --port sim --brick rcx ";
 

@@ -1,61 +1,17 @@
 // End-to-end: runs tollemarcher-cli check as a user would and compares its output and status.
 #include <gtest/gtest.h>
 
-#include "support/temp_folder.h"
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "cli_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using tolle::testing::CliRun;
 
-struct CliRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
-class CheckCliTest : public ::testing::Test {
- protected:
-  CheckCliTest() {
-    dir_ = temp_.path();
-  }
-
-  fs::path Write(const std::string& name, std::string_view text) {
-    std::ofstream(dir_ / name, std::ios::binary) << text;
-    return dir_ / name;
-  }
-
-  // Runs the CLI with the arguments (already quoted for the shell) and optional input.
-  CliRun Cli(const std::string& args, const std::string& input = "") {
-    const fs::path in = Write("stdin.txt", input);
-    const std::string command = std::string("'") + TOLLEMARCHER_CLI + "' --config-dir '" +
-                                dir_.string() + "' " + args + " <'" + in.string() + "' >'" +
-                                (dir_ / "out.txt").string() + "' 2>'" +
-                                (dir_ / "err.txt").string() + "'";
-    CliRun run;
-    const int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = ReadAll(dir_ / "out.txt");
-    run.err = ReadAll(dir_ / "err.txt");
-    return run;
-  }
-
-  tolle::testing::TempFolder temp_;
-  fs::path dir_;
-};
+class CheckCliTest : public tolle::testing::CliTest {};
 
 constexpr const char* kOk = "<--------Syntax check OK-------->\n";
 constexpr const char* kHint =
