@@ -10,44 +10,12 @@
 
 #include "brick/protocol/frame.h"
 #include "brick/sim/sim_brick.h"
+#include "support/hex.h"
 
 namespace tolle::sim::testing {
 
-// "55 ff 00" -> {0x55, 0xFF, 0x00}; blanks between bytes are optional.
-inline std::vector<uint8_t> Hex(std::string_view text) {
-  std::vector<uint8_t> out;
-  int nibbles = 0;
-  uint8_t value = 0;
-  for (char c : text) {
-    int v;
-    if (c >= '0' && c <= '9')
-      v = c - '0';
-    else if (c >= 'a' && c <= 'f')
-      v = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F')
-      v = c - 'A' + 10;
-    else
-      continue;
-    value = static_cast<uint8_t>(value << 4 | v);
-    if (++nibbles == 2) {
-      out.push_back(value);
-      nibbles = 0;
-      value = 0;
-    }
-  }
-  return out;
-}
-
-inline std::string ToHex(const std::vector<uint8_t>& bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  for (uint8_t b : bytes) {
-    if (!out.empty()) out += ' ';
-    out += kDigits[b >> 4];
-    out += kDigits[b & 15];
-  }
-  return out;
-}
+using tolle::testing::Hex;
+using tolle::testing::ToHex;
 
 // The host side of a link to a simulated brick: frames requests, flips the alternating bit
 // of repeated opcodes as a host must, and decodes the replies.
