@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "brick/link/sim_process.h"
+#include "support/sim_process.h"
 #include "cli_fixture.h"
 
 namespace {

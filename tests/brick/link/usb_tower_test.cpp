@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "brick/link/rcx_link.h"
-#include "brick/link/sim_process.h"
+#include "support/sim_process.h"
 #include "brick/link/usb_tower_transport.h"
 
 namespace tolle::link {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "brick/link/rcx_link.h"
-#include "brick/link/sim_process.h"
+#include "support/sim_process.h"
 
 namespace tolle::serial {
 namespace {

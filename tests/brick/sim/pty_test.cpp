@@ -15,54 +15,16 @@
 #include <string>
 
 #include "sim_test_support.h"
+#include "support/sim_process.h"
 
 namespace tolle::sim {
 namespace {
 
-// A running tollemarcher-sim: its pid, device path and standard output.
-class SimProcess {
+// A running tollemarcher-sim that reports its state when it ends.
+class SimProcess : public tolle::testing::SimProcess {
  public:
-  explicit SimProcess(const std::string& flags) {
-    const std::string command = std::string("echo $$; exec '") + TOLLE_SIM_EXE + "' --pty " +
-                                flags + " --dump-on-exit < /dev/null";
-    out_ = popen(command.c_str(), "r");
-    if (out_ == nullptr) return;
-    pid_ = std::atoi(Line().c_str());
-    device_ = Line();
-  }
-  ~SimProcess() {
-    if (out_ != nullptr) {
-      if (pid_ > 0) kill(pid_, SIGKILL);
-      pclose(out_);
-    }
-  }
-
-  const std::string& Device() const { return device_; }
-
-  // Sends `signal` and collects the rest of the output; the exit status through `status`.
-  std::string Stop(int& status, int signal = SIGTERM) {
-    kill(pid_, signal);
-    std::string rest;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, out_)) > 0) rest.append(buffer, n);
-    status = pclose(out_);
-    out_ = nullptr;
-    return rest;
-  }
-
- private:
-  std::string Line() {
-    char buffer[512];
-    if (fgets(buffer, sizeof buffer, out_) == nullptr) return "";
-    std::string line = buffer;
-    if (!line.empty() && line.back() == '\n') line.pop_back();
-    return line;
-  }
-
-  FILE* out_ = nullptr;
-  int pid_ = 0;
-  std::string device_;
+  explicit SimProcess(const std::string& flags)
+      : tolle::testing::SimProcess(TOLLE_SIM_EXE, flags + " --dump-on-exit") {}
 };
 
 std::vector<uint8_t> ReadFor(int fd, size_t want, int timeoutMs) {

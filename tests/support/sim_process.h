@@ -1,5 +1,5 @@
-// A running `tollemarcher-sim --pty` for end-to-end tests of the device transports: its pid
-// and the path of its pseudo-terminal. Ended with SIGTERM when the object goes.
+// A running `tollemarcher-sim --pty` for end-to-end tests: its pid, the path of its
+// pseudo-terminal and its standard output. Ended with SIGTERM when the object goes.
 #pragma once
 
 #include <signal.h>
@@ -29,6 +29,18 @@ class SimProcess {
   SimProcess& operator=(const SimProcess&) = delete;
 
   const std::string& Device() const { return device_; }
+
+  // Sends `signal` and collects the rest of the output; the exit status through `status`.
+  std::string Stop(int& status, int signal = SIGTERM) {
+    kill(pid_, signal);
+    std::string rest;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, out_)) > 0) rest.append(buffer, n);
+    status = pclose(out_);
+    out_ = nullptr;
+    return rest;
+  }
 
  private:
   std::string Line() {
