@@ -1,18 +1,15 @@
 #include "cli/brick_commands.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <sstream>
 
 #include "brick/link/sim_transport.h"
 #include "cli/brick_session.h"
+#include "cli/read_program.h"
 #include "language/driver.h"
 #include "shared/numbers.h"
 
@@ -27,20 +24,6 @@ constexpr std::string_view kNoCyberMasterDatalog =
 constexpr std::string_view kNoCyberMasterFirmware =
     "This command is not valid for the Cybermaster system!";
 
-std::optional<std::string> ReadFile(const std::string& name, std::string& reason) {
-  std::error_code error;
-  if (std::filesystem::is_directory(name, error)) {
-    reason = "cannot read " + name + ": is a folder";
-    return std::nullopt;
-  }
-  std::ifstream in(name, std::ios::binary);
-  if (!in) {
-    reason = "cannot read " + name + ": " + std::strerror(errno);
-    return std::nullopt;
-  }
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 std::filesystem::path FolderOf(const std::string& file) {
   std::error_code error;
   return std::filesystem::absolute(file, error).parent_path();
@@ -50,7 +33,7 @@ std::filesystem::path FolderOf(const std::string& file) {
 
 int RunDownloadCommand(const LinkArgs& args, const std::string& file, CliContext& context) {
   std::string reason;
-  auto text = ReadFile(file, reason);
+  auto text = ReadProgram(file, reason);
   if (!text) {
     context.err << "tollemarcher-cli: " << reason << '\n';
     return kExitUsage;
@@ -119,7 +102,7 @@ std::string Hex(const std::vector<uint8_t>& code) {
 
 int RunListingCommand(const LinkArgs& args, const std::string& file, CliContext& context) {
   std::string reason;
-  auto text = ReadFile(file, reason);
+  auto text = ReadProgram(file, reason);
   if (!text) {
     context.err << "tollemarcher-cli: " << reason << '\n';
     return kExitUsage;

@@ -1,13 +1,10 @@
 #include "cli/check_command.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <optional>
 
+#include "cli/read_program.h"
 #include "cli/stdout_screen.h"
 #include "language/driver.h"
 #include "language/language.h"
@@ -23,42 +20,6 @@ struct CheckOptions {
   std::string brick;  // "rcx", "cm" or empty (from RCX.CFG)
   std::string file;
 };
-
-// The whole file (or standard input for "-"); nullopt with a reason when it cannot be read.
-std::optional<std::string> ReadProgram(const std::string& name, std::string& reason) {
-  std::string text;
-  if (name == "-") {
-    char buffer[1 << 16];
-    while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
-      text.append(buffer, static_cast<size_t>(std::cin.gcount()));
-    }
-    if (std::cin.bad()) {
-      reason = "cannot read standard input";
-      return std::nullopt;
-    }
-    return text;
-  }
-  std::error_code error;
-  if (std::filesystem::is_directory(name, error)) {
-    reason = "cannot read " + name + ": is a folder";
-    return std::nullopt;
-  }
-  std::ifstream in(name, std::ios::binary);
-  if (!in) {
-    reason = "cannot read " + name + ": " + std::strerror(errno);
-    return std::nullopt;
-  }
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  in.seekg(0, std::ios::beg);
-  if (size > 0) text.resize(static_cast<size_t>(size));
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (in.bad() || in.gcount() != static_cast<std::streamsize>(text.size())) {
-    reason = "cannot read " + name;
-    return std::nullopt;
-  }
-  return text;
-}
 
 int16_t BrickKindFromConfig(const CliContext& context) {
   const Paths paths = context.configFolder.empty()
