@@ -1,6 +1,5 @@
 #include "cli/check_command.h"
 
-#include <iostream>
 #include <memory>
 #include <optional>
 
