@@ -43,8 +43,9 @@ class CountingTransport : public link::Transport {
 };
 
 // Downloads a body of 200 five-byte SetVar instructions (1,000 bytes) as task 0. Arguments:
-// block size (20 is the default for real bricks) and the quiet gap after each reply in ms
-// (30 is what the brick's ROM needs; 0 shows what the gap costs).
+// block size (20 is the default for real bricks) and a quiet gap in ms kept after every reply
+// from the start (0: the default, where the gap starts only once a reply went missing, which
+// never happens here; 30 shows what a brick that needs the gap costs).
 void BM_Download1000Bytes(benchmark::State& state) {
   const auto chunk = static_cast<size_t>(state.range(0));
   double simMicros = 0;
@@ -57,6 +58,7 @@ void BM_Download1000Bytes(benchmark::State& state) {
     link::LinkOptions linkOptions;
     linkOptions.programChunk = chunk;
     linkOptions.quietGapMicros = state.range(1) * 1000;
+    linkOptions.quietGapFromStart = state.range(1) > 0;
     link::RcxLink link(nullptr, counting, linkOptions);
     link.OpenLink();
     link.BeginOfTask(0);
@@ -76,10 +78,10 @@ void BM_Download1000Bytes(benchmark::State& state) {
   state.counters["bytes"] = 1000;
 }
 BENCHMARK(BM_Download1000Bytes)
-    ->Args({20, 30})
     ->Args({20, 0})
-    ->Args({100, 30})
-    ->Args({200, 30})
+    ->Args({20, 30})
+    ->Args({100, 0})
+    ->Args({200, 0})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

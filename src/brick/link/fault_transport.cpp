@@ -25,6 +25,7 @@ bool FaultTransport::Write(std::span<const uint8_t> bytes) {
   if (plan_.failAfterBytes != 0 && written_ >= plan_.failAfterBytes) failed_ = true;
   if (failed_) return Fail(TransportError::kGone, "the device failed");
   const bool vanishedBefore = Vanished();
+  writeTimes_.push_back(inner_.NowMicros());
   written_ += bytes.size();
   const uint64_t write = writes_++;
   dropping_ = plan_.dropAfterWrite.count(write) != 0;

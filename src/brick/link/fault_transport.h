@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <random>
 #include <set>
+#include <vector>
 
 #include "brick/link/transport.h"
 
@@ -51,6 +52,8 @@ class FaultTransport : public Transport {
   uint64_t BytesCorrupted() const { return corrupted_; }
   uint64_t RepliesDropped() const { return dropped_; }
   uint64_t BytesWritten() const { return written_; }
+  // The clock reading at the start of every write.
+  const std::vector<int64_t>& WriteTimes() const { return writeTimes_; }
   bool Vanished() const {
     return plan_.vanishAfterBytes != 0 && written_ >= plan_.vanishAfterBytes;
   }
@@ -63,6 +66,7 @@ class FaultTransport : public Transport {
   std::mt19937 random_;
   uint64_t writes_ = 0;
   uint64_t written_ = 0;
+  std::vector<int64_t> writeTimes_;
   bool failed_ = false;
   bool dropping_ = false;
   bool droppedThisWrite_ = false;

@@ -64,7 +64,9 @@ RcxLink::RcxLink(ScreenPort* screen, PortMap ports, TransportFactory factory, Li
       options_(options),
       decoder_(BrickKind::kRcx, FrameDecoder::Direction::kReplies),
       encoder_(BrickKind::kRcx),
-      assembler_(BrickKind::kRcx) {}
+      assembler_(BrickKind::kRcx) {
+  quietGapOn_ = options_.quietGapFromStart;
+}
 
 RcxLink::RcxLink(ScreenPort* screen, Transport& transport, LinkOptions options)
     : RcxLink(screen, PortMap(), TransportFactory(), options) {
@@ -94,9 +96,7 @@ bool RcxLink::OpenLink() {
   if (borrowed_ != nullptr) {
     if (!borrowed_->IsOpen()) {
       if (!borrowed_->Open()) return Failed(borrowed_->ErrorText());
-      toggle_.Reset();
-      counters_.ResetLongTerm();
-      haveReplyEnd_ = false;
+      StartSession();
     }
     transport_ = borrowed_;
     return true;
@@ -117,10 +117,15 @@ bool RcxLink::OpenLink() {
   transport_ = nullptr;
   if (!owned_->Open()) return Failed(owned_->ErrorText());
   transport_ = owned_.get();
+  StartSession();
+  return true;
+}
+
+void RcxLink::StartSession() {
   toggle_.Reset();
   counters_.ResetLongTerm();
   haveReplyEnd_ = false;
-  return true;
+  quietGapOn_ = options_.quietGapFromStart;
 }
 
 bool RcxLink::EnsureOpen() {
@@ -141,7 +146,7 @@ uint32_t RcxLink::NowMs() {
 }
 
 void RcxLink::QuietGap() {
-  if (!haveReplyEnd_) return;
+  if (!haveReplyEnd_ || !quietGapOn_) return;
   const int64_t wait = replyEnd_ + options_.quietGapMicros - transport_->NowMicros();
   if (wait > 0) transport_->Wait(wait);
 }
@@ -236,7 +241,11 @@ std::optional<std::vector<uint8_t>> RcxLink::Exchange(std::span<const uint8_t> p
     reply = AwaitReply(timeoutMicros);
     replyEnd_ = transport_->NowMicros();
     haveReplyEnd_ = true;
-    if (reply) counters_.Answered(traffic, attempt);
+    if (reply) {
+      counters_.Answered(traffic, attempt);
+    } else if (!deviceFailed_) {
+      quietGapOn_ = true;
+    }
   }
   if (!reply) {
     counters_.Failed(traffic);

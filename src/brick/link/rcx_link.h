@@ -74,8 +74,12 @@ struct LinkOptions {
   int64_t replyMarginMicros = 250'000;
   // The ROM checks the whole firmware before it answers the unlock.
   int64_t unlockTimeoutMicros = 5'000'000;
-  // The brick's ROM needs this quiet time after its reply before the next request.
+  // Quiet time after the brick's reply before the next request. Some ROMs are reported to
+  // miss a request that follows their reply too closely; the gap is kept from the first
+  // request that went unanswered on until the link is opened again, and from the start when
+  // quietGapFromStart is set. A brick that never misses a request pays nothing for it.
   int64_t quietGapMicros = 30'000;
+  bool quietGapFromStart = false;
   // The longest a single read waits before events get their turn.
   int64_t readSliceMicros = 20'000;
 };
@@ -243,6 +247,8 @@ class RcxLink : public BrickControl {
                                                int64_t timeoutMicros = 0);
   std::optional<std::vector<uint8_t>> AwaitReply(int64_t timeoutMicros);
   void QuietGap();
+  // A fresh start on a just opened transport: toggle, long-term statistics, line timing.
+  void StartSession();
   void DoEvents();
   uint32_t NowMs();
 
@@ -284,6 +290,7 @@ class RcxLink : public BrickControl {
   bool deviceFailed_ = false;
   bool haveReplyEnd_ = false;
   int64_t replyEnd_ = 0;
+  bool quietGapOn_ = false;
 
   RetransmitCounters counters_;
   std::vector<Watch> watches_;

@@ -27,6 +27,34 @@ TEST_F(FaultTest, DroppedReplyIsRetriedAndTheCommandRunsOnce) {
   EXPECT_EQ(RowSum(stats, 0), 1);
 }
 
+// The brick gets the next request at once while it answers everything; from the first lost
+// reply on, every request waits the quiet gap after the brick's last reply (some ROMs miss a
+// request that comes too soon).
+TEST_F(FaultTest, QuietGapStartsWithTheFirstLostReply) {
+  FaultPlan plan;
+  plan.dropAfterWrite = {1};
+  Spoil(plan);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(link_->SumVar(4, 2, 1));
+  const std::vector<int64_t>& at = faulty_->WriteTimes();
+  ASSERT_EQ(at.size(), 4u) << "three messages, one retried";
+  EXPECT_LT(at[1] - at[0], 30'000) << "no gap before the first loss";
+  EXPECT_GE(at[3] - at[2], 30'000) << "the gap after the retry's reply";
+}
+
+TEST_F(FaultTest, QuietGapCanBeKeptFromTheStart) {
+  faulty_ = std::make_unique<FaultTransport>(sim_, FaultPlan{});
+  LinkOptions options;
+  options.quietGapFromStart = true;
+  RcxLink link(&screen_, *faulty_, options);
+  link.BrickKind(1);
+  ASSERT_TRUE(link.OpenLink());
+  ASSERT_TRUE(link.SumVar(4, 2, 1));
+  ASSERT_TRUE(link.SumVar(4, 2, 1));
+  const std::vector<int64_t>& at = faulty_->WriteTimes();
+  ASSERT_EQ(at.size(), 2u);
+  EXPECT_GE(at[1] - at[0], 30'000);
+}
+
 TEST_F(FaultTest, BadEchoIsRetried) {
   FaultPlan plan;
   plan.badEchoOnWrite = {0};
