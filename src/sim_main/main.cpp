@@ -2,6 +2,7 @@
 // link and other tools for the same bricks can talk to it as to a tower with a brick.
 //
 //   tollemarcher-sim --pty [--cm] [--echo] [--realistic] [--no-firmware] [--dump-on-exit]
+//                    [--trace]
 //
 // Prints the device path on the first line of standard output. Reads inspection commands on
 // standard input ("help" lists them) and prints their answers. Ends on SIGINT or SIGTERM (or
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -31,18 +33,21 @@ struct Options {
   bool pty = false;
   bool echo = false;
   bool dumpOnExit = false;
+  bool trace = false;
   tolle::sim::SimOptions sim;
 };
 
 constexpr std::string_view kUsage =
     "usage: tollemarcher-sim --pty [--cm] [--echo] [--realistic] [--no-firmware] "
-    "[--dump-on-exit]\n"
+    "[--dump-on-exit] [--trace]\n"
     "  --pty           serve the simulated brick on a pseudo-terminal (prints its path)\n"
     "  --cm            a CyberMaster instead of an RCX\n"
     "  --echo          repeat every received byte, as the serial IR tower does\n"
     "  --realistic     replies take the time of a 2400-baud tower\n"
     "  --no-firmware   a brick with only its ROM (ready for a firmware download)\n"
-    "  --dump-on-exit  print the brick's state when ending\n";
+    "  --dump-on-exit  print the brick's state when ending\n"
+    "  --trace         print every byte received and sent on standard error, as lines\n"
+    "                  \"MILLISECONDS in|out HEX...\" timed from the start\n";
 
 bool ParseArgs(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
@@ -59,6 +64,8 @@ bool ParseArgs(int argc, char** argv, Options& options) {
       options.sim.firmwarePresent = false;
     else if (arg == "--dump-on-exit")
       options.dumpOnExit = true;
+    else if (arg == "--trace")
+      options.trace = true;
     else
       return false;
   }
@@ -79,6 +86,34 @@ void WriteAll(int fd, const uint8_t* data, size_t size) {
     size -= static_cast<size_t>(n);
   }
 }
+
+// One line of the byte trace: the time since the start, the direction and the bytes.
+class Trace {
+ public:
+  explicit Trace(bool on) : on_(on) {}
+  void Bytes(const char* direction, const uint8_t* data, size_t size) {
+    if (!on_ || size == 0) return;
+    const std::chrono::duration<double, std::milli> since =
+        std::chrono::steady_clock::now() - start_;
+    std::string line;
+    line.reserve(24 + 3 * size);
+    char head[48];
+    std::snprintf(head, sizeof head, "%.3f %s", since.count(), direction);
+    line += head;
+    static constexpr char kHex[] = "0123456789abcdef";
+    for (size_t i = 0; i < size; ++i) {
+      line += ' ';
+      line += kHex[data[i] >> 4];
+      line += kHex[data[i] & 15];
+    }
+    line += '\n';
+    std::fputs(line.c_str(), stderr);
+  }
+
+ private:
+  bool on_;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
 
 // The pseudo-terminal: master side for us, slave side kept open so that a client closing the
 // device does not end the session (the master then reads EIO until someone opens it again).
@@ -137,6 +172,7 @@ int Serve(const Options& options) {
   bool stdinOpen = true;
   bool running = true;
   uint8_t buffer[4096];
+  Trace trace(options.trace);
 
   while (running) {
     pollfd fds[3] = {{pty.master, POLLIN, 0}, {signals, POLLIN, 0}, {0, POLLIN, 0}};
@@ -148,12 +184,16 @@ int Serve(const Options& options) {
     if (fds[0].revents & POLLIN) {
       const ssize_t n = read(pty.master, buffer, sizeof buffer);
       if (n > 0) {
+        trace.Bytes("in", buffer, static_cast<size_t>(n));
         if (options.echo) WriteAll(pty.master, buffer, static_cast<size_t>(n));
         brick.Receive({buffer, static_cast<size_t>(n)});
       }
     }
     const auto out = brick.TakeOutput();
-    if (!out.empty()) WriteAll(pty.master, out.data(), out.size());
+    if (!out.empty()) {
+      WriteAll(pty.master, out.data(), out.size());
+      trace.Bytes("out", out.data(), out.size());
+    }
     if (stdinOpen && (fds[2].revents & (POLLIN | POLLHUP))) {
       const ssize_t n = read(0, buffer, sizeof buffer);
       if (n <= 0) {

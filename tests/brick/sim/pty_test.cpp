@@ -12,10 +12,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <string>
 
 #include "sim_test_support.h"
 #include "support/sim_process.h"
+#include "support/temp_folder.h"
 
 namespace tolle::sim {
 namespace {
@@ -55,9 +57,11 @@ TEST(PtyTest, EndsCleanlyOnSigint) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
-TEST(PtyTest, AnswersOnTheDeviceWithEchoAndEndsCleanlyOnSigterm) {
+TEST(PtyTest, AnswersOnTheDeviceWithEchoTracesAndEndsCleanlyOnSigterm) {
   if (!PtysAvailable()) GTEST_SKIP() << "no /dev/ptmx";
-  SimProcess sim("--echo");
+  tolle::testing::TempFolder folder;
+  const std::string trace = folder.File("trace");
+  SimProcess sim("--echo --trace 2>" + trace);
   ASSERT_FALSE(sim.Device().empty());
   const int fd = open(sim.Device().c_str(), O_RDWR | O_NOCTTY);
   ASSERT_GE(fd, 0);
@@ -74,6 +78,10 @@ TEST(PtyTest, AnswersOnTheDeviceWithEchoAndEndsCleanlyOnSigterm) {
   const std::string dump = sim.Stop(status);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_NE(dump.find("firmware = running"), std::string::npos);
+  EXPECT_TRUE(std::regex_match(tolle::testing::TempFolder::Read(trace),
+                               std::regex("[0-9]+\\.[0-9]{3} in 55 ff 00 10 ef 10 ef\n"
+                                          "[0-9]+\\.[0-9]{3} out 55 ff 00 ef 10 ef 10\n")))
+      << "the trace holds the request and the reply, not the echo";
 }
 
 struct NqcTarget {
