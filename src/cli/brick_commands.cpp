@@ -1,13 +1,13 @@
 #include "cli/brick_commands.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <sstream>
 
 #include "brick/link/sim_transport.h"
+#include "brick/protocol/disassembler.h"
 #include "cli/brick_session.h"
 #include "cli/read_program.h"
 #include "language/driver.h"
@@ -90,16 +90,6 @@ class FastScreen : public CliScreen {
   uint32_t ticks_ = 0;
 };
 
-std::string Hex(const std::vector<uint8_t>& code) {
-  std::string text;
-  char byte[4];
-  for (size_t i = 0; i < code.size(); ++i) {
-    std::snprintf(byte, sizeof byte, i ? " %02x" : "%02x", code[i]);
-    text += byte;
-  }
-  return text;
-}
-
 int RunListingCommand(const LinkArgs& args, const std::string& file, CliContext& context) {
   std::string reason;
   auto text = ReadProgram(file, reason);
@@ -125,7 +115,7 @@ int RunListingCommand(const LinkArgs& args, const std::string& file, CliContext&
   }
   for (const auto& body : link.TakeAssembledBodies()) {
     context.out << (body.kind == protocol::Assembler::BodyKind::kTask ? "task " : "sub ")
-                << body.number << ": " << Hex(body.code) << '\n';
+                << body.number << ": " << protocol::HexBytes(body.code) << '\n';
   }
   return kExitOk;
 }

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "brick/protocol/disassembler.h"
 #include "brick/sim/inspect.h"
 #include "brick/sim/real_time.h"
 #include "brick/sim/sim_brick.h"
@@ -95,19 +96,8 @@ class Trace {
     if (!on_ || size == 0) return;
     const std::chrono::duration<double, std::milli> since =
         std::chrono::steady_clock::now() - start_;
-    std::string line;
-    line.reserve(24 + 3 * size);
-    char head[48];
-    std::snprintf(head, sizeof head, "%.3f %s", since.count(), direction);
-    line += head;
-    static constexpr char kHex[] = "0123456789abcdef";
-    for (size_t i = 0; i < size; ++i) {
-      line += ' ';
-      line += kHex[data[i] >> 4];
-      line += kHex[data[i] & 15];
-    }
-    line += '\n';
-    std::fputs(line.c_str(), stderr);
+    const std::string line = tolle::protocol::HexBytes({data, size});
+    std::fprintf(stderr, "%.3f %s %s\n", since.count(), direction, line.c_str());
   }
 
  private:

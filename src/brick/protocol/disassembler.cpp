@@ -88,9 +88,7 @@ std::string Operands(const Opcode& row, std::span<const uint8_t> p, size_t pc) {
       return Cat(to_string(p[0] | (p[1] << 8)), " Hz, ", to_string(p[2]));
     case Layout::kKey:
     case Layout::kUnlockText: {
-      std::string text;
-      for (size_t i = 0; i < row.params; ++i) text += Cat(i ? " " : "", Hex(p[i]));
-      return text;
+      return HexBytes(p.first(row.params));
     }
     case Layout::kTestNear:
     case Layout::kTestFar: {
@@ -131,6 +129,18 @@ std::string Operands(const Opcode& row, std::span<const uint8_t> p, size_t pc) {
 }
 
 }  // namespace
+
+std::string HexBytes(std::span<const uint8_t> bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text;
+  text.reserve(bytes.size() * 3);
+  for (const uint8_t b : bytes) {
+    if (!text.empty()) text += ' ';
+    text += kDigits[b >> 4];
+    text += kDigits[b & 15];
+  }
+  return text;
+}
 
 std::string SourceText(int src, int number) {
   std::string name = src >= 0 && src < static_cast<int>(std::size(kSourceNames))

@@ -28,4 +28,7 @@ std::string Disassemble(std::span<const uint8_t> code, BrickKind brick);
 // Source operand text: "var 3", "const -5", "sensor 0", ...
 std::string SourceText(int src, int number);
 
+// Bytes as lower-case hex pairs separated by single blanks: "55 ff 00".
+std::string HexBytes(std::span<const uint8_t> bytes);
+
 }  // namespace tolle::protocol
