@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -249,6 +250,18 @@ class FrmMainTest : public QObject {
     station.Click("cmdReadMe");
     QCOMPARE(station.dialogs.Titles(), std::vector<std::string>{"README Error"});
     QCOMPARE(station.dialogs.asked[0].text, std::string("Could not located the README file."));
+  }
+
+  // The README's tables line up only in a font whose characters are all of one width.
+  void readMeShowsTheFileInTheFixedWidthFont() {
+    Station station;
+    WriteFile(station.File("README.txt"), "name    kind\r\nPoll    brick\r\n");
+    station.Click("cmdReadMe");
+    QVERIFY(station.dialogs.asked.empty());
+    auto* box = Find<QTextEdit>(*station.window, "rchReadMe");
+    QCOMPARE(box->toPlainText(), QStringLiteral("name    kind\nPoll    brick\n"));
+    QCOMPARE(box->font().family(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+    QCOMPARE(box->lineWrapMode(), QTextEdit::NoWrap);
   }
 
   // ---- Program files ----
