@@ -171,16 +171,18 @@ void FrmMain::Recolour(bool textColourAfter) {
   quiet_ = true;
   const bool updates = txtProgram_->updatesEnabled();
   txtProgram_->setUpdatesEnabled(false);
-  colorer_->Recolour();
+  FormatAsColourStep(*txtProgram_->document(), [this, textColourAfter] {
+    colorer_->Recolour();
+    if (textColourAfter) {
+      if (const auto textColour = EntryColor(settings_.gsColors[kColorText])) {
+        txtProgram_->setTextColor(*textColour);
+      }
+    } else {
+      txtProgram_->setTextColor(Qt::black);
+    }
+  });
   txtProgram_->setUpdatesEnabled(updates);
   quiet_ = false;
-  if (textColourAfter) {
-    if (const auto textColour = EntryColor(settings_.gsColors[kColorText])) {
-      txtProgram_->setTextColor(*textColour);
-    }
-  } else {
-    txtProgram_->setTextColor(Qt::black);
-  }
 }
 
 // The "Color " button: new text is typed in black afterwards.

@@ -1,6 +1,8 @@
 #include "window/program_editor.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QTextBlock>
 
 namespace tolle {
@@ -51,7 +53,61 @@ QString ProgramEditor::CaretLineText() const {
   return textCursor().block().text();
 }
 
+void ProgramEditor::UndoEdit() {
+  const QString before = toPlainText();
+  while (document()->isUndoAvailable()) {
+    undo();
+    if (toPlainText() != before) return;
+  }
+}
+
+void ProgramEditor::RedoEdit() {
+  const QString before = toPlainText();
+  while (document()->isRedoAvailable()) {
+    redo();
+    if (toPlainText() != before) break;
+  }
+  // The colouring that followed the change comes back with it; the next change stays undone.
+  while (document()->isRedoAvailable()) {
+    const QString edited = toPlainText();
+    redo();
+    if (toPlainText() != edited) {
+      undo();
+      return;
+    }
+  }
+}
+
+QMenu* ProgramEditor::EditMenu(const QPoint& position) {
+  QMenu* menu = createStandardContextMenu(position);
+  for (QAction* action : menu->actions()) {
+    const bool isUndo = action->objectName() == QStringLiteral("edit-undo");
+    if (!isUndo && action->objectName() != QStringLiteral("edit-redo")) continue;
+    disconnect(action, &QAction::triggered, nullptr, nullptr);
+    connect(action, &QAction::triggered, this,
+            isUndo ? &ProgramEditor::UndoEdit : &ProgramEditor::RedoEdit);
+  }
+  return menu;
+}
+
+void ProgramEditor::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu* menu = EditMenu(event->pos());
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(event->globalPos());
+}
+
 void ProgramEditor::keyPressEvent(QKeyEvent* event) {
+  if (event == QKeySequence::Undo || event == QKeySequence::Redo) {
+    if (!isReadOnly()) {
+      if (event == QKeySequence::Undo) {
+        UndoEdit();
+      } else {
+        RedoEdit();
+      }
+    }
+    event->accept();
+    return;
+  }
   if (KeyOf(event->key()) == EditorKey::kEnter && !isReadOnly() && onEnterPressed) {
     onEnterPressed();
   }

@@ -1,6 +1,7 @@
 // The program editor txtProgram: a rich-text box that reports the keys the main window's
 // colouring and status hints react to. Tab inserts a tab (the editor never passes the focus on
-// with Tab), so a program can be indented.
+// with Tab), so a program can be indented. Undo and Redo (keys and context menu) take back or
+// put back one change of the text: the steps in between that only coloured it go along.
 #pragma once
 
 #include <QTextEdit>
@@ -25,9 +26,15 @@ class ProgramEditor : public QTextEdit {
   // The text of the line holding the caret.
   QString CaretLineText() const;
 
+  void UndoEdit();
+  void RedoEdit();
+  // The context menu, its Undo and Redo those above.
+  QMenu* EditMenu(const QPoint& position);
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 };
 
 }  // namespace tolle

@@ -118,4 +118,18 @@ int SyntaxColorer::Recolour() {
   return rewritten;
 }
 
+void FormatAsColourStep(QTextDocument& document, const std::function<void()>& format) {
+  if (document.isUndoRedoEnabled() && !document.isUndoAvailable() &&
+      !document.isRedoAvailable()) {
+    document.setUndoRedoEnabled(false);  // drops nothing: there is nothing to undo or redo
+    format();
+    document.setUndoRedoEnabled(true);
+    return;
+  }
+  QTextCursor step(&document);
+  step.beginEditBlock();
+  format();
+  step.endEditBlock();
+}
+
 }  // namespace tolle

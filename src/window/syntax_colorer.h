@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <array>
+#include <functional>
 #include <optional>
 
 class QTextDocument;
@@ -38,5 +39,10 @@ class SyntaxColorer {
   ColorSet colors_;
   int generation_ = 1;
 };
+
+// Runs `format`, which changes formats only, as one undo step; the editor's Undo and Redo pass
+// over such steps (ProgramEditor), so colouring is never what a Ctrl+Z takes back. With nothing
+// to undo or redo yet (a text just loaded) the step is not recorded at all.
+void FormatAsColourStep(QTextDocument& document, const std::function<void()>& format);
 
 }  // namespace tolle

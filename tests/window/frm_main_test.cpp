@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -487,6 +488,73 @@ class FrmMainTest : public QObject {
     QTest::keyClick(station.EditorBox(), Qt::Key_Return);
     QCOMPARE(ColorAt(station.EditorBox(), 1), QColor(0, 128, 0));
     QCOMPARE(ColorAt(station.EditorBox(), 3), QColor(0, 0, 0));
+  }
+
+  // Colouring is not an edit: every Ctrl+Z takes back typed text, none only a colour, and
+  // redoing it all brings the coloured text back.
+  void colouringMakesNoUndoSteps_data() {
+    QTest::addColumn<bool>("colourButton");
+    QTest::newRow("live colouring on Enter") << false;
+    QTest::newRow("the Color button") << true;
+  }
+  void colouringMakesNoUndoSteps() {
+    QFETCH(bool, colourButton);
+    Station station(
+        "0,0,0,1,0,0,\"32768\",\"16711680\",\"8388736\",\"16777215\",\"0\",\"255\"\r\n");
+    QTextEdit* editor = station.EditorBox();
+    QVERIFY2(!editor->document()->isUndoAvailable(), "start-up colours are no edit");
+    station.Type(QStringLiteral("On(0) //x"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    station.Type(QStringLiteral("<c>Off(0)"));
+    if (colourButton) station.Click("cmdComment");
+    QTest::keyClick(editor, Qt::Key_Return);
+    const QString typed = editor->toPlainText();
+    QCOMPARE(ColorAt(editor, 7), QColor(0, 128, 0));
+    std::vector<QString> texts{typed};
+    while (editor->document()->isUndoAvailable()) {
+      QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+      QVERIFY2(editor->toPlainText() != texts.back(),
+               qPrintable(QStringLiteral("undo %1 changed only colours").arg(texts.size())));
+      texts.push_back(editor->toPlainText());
+      QVERIFY(texts.size() < 20);
+    }
+    QCOMPARE(texts.back(), QString());
+    for (size_t step = texts.size() - 1; step > 0; --step) {
+      QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+      QCOMPARE(editor->toPlainText(), texts[step - 1]);
+    }
+    QVERIFY(!editor->document()->isRedoAvailable());
+    QCOMPARE(ColorAt(editor, 7), QColor(0, 128, 0));
+  }
+
+  void contextMenuUndoPassesOverColouringToo() {
+    Station station(
+        "0,0,0,0,0,0,\"32768\",\"16711680\",\"8388736\",\"16777215\",\"0\",\"255\"\r\n");
+    station.Type(QStringLiteral("On(0) //x"));
+    station.Click("cmdComment");
+    auto trigger = [&station](const char* name) {
+      std::unique_ptr<QMenu> menu(station.Editor()->EditMenu(QPoint(1, 1)));
+      auto* action = menu->findChild<QAction*>(QString::fromLatin1(name));
+      QVERIFY(action != nullptr && action->isEnabled());
+      action->trigger();
+    };
+    trigger("edit-undo");
+    QCOMPARE(station.EditorBox()->toPlainText(), QString());
+    trigger("edit-redo");
+    QCOMPARE(station.EditorBox()->toPlainText(), QStringLiteral("On(0) //x"));
+    QCOMPARE(ColorAt(station.EditorBox(), 7), QColor(0, 128, 0));
+  }
+
+  void loadWithLiveColouringLeavesNothingToUndo() {
+    Station station(
+        "0,0,0,1,0,0,\"32768\",\"16711680\",\"8388736\",\"16777215\",\"0\",\"255\"\r\n");
+    const QString file = station.File("prog.rcp");
+    WriteFile(file, "On(0) //x\r\n<c>Off(0)\r\n");
+    station.dialogs.files = {file};
+    station.Click("cmdLoad");
+    QCOMPARE(ColorAt(station.EditorBox(), 7), QColor(0, 128, 0));
+    QVERIFY(!station.EditorBox()->document()->isUndoAvailable());
+    QVERIFY(station.window->Saved());
   }
 
   void statusBarShowsTheLineAndTheSyntaxTemplate() {
