@@ -5,8 +5,9 @@
 // RCX.CFG, PORTS.CFG and README.txt live in the executable's folder when it can be written to,
 // else in the per-user configuration folder; --folder names another folder.
 //
-// Without a display (no X or Wayland, and no QT_QPA_PLATFORM chosen) it says so and ends with
-// status 3 instead of letting the toolkit abort, so scripts can fall back on tollemarcher-cli.
+// Without a display (no X or Wayland, and no QT_QPA_PLATFORM chosen), or with one that cannot
+// be opened (a DISPLAY naming no running X server), it says so and ends with status 3 instead
+// of letting the toolkit abort, so scripts can fall back on tollemarcher-cli.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <cstdio>
@@ -19,6 +20,9 @@
 namespace {
 
 constexpr int kNoDisplay = 3;
+constexpr const char* kNoDisplayAdvice =
+    "Run it on a desktop, under xvfb-run, or with QT_QPA_PLATFORM=offscreen;\n"
+    "tollemarcher-cli works without one.\n";
 
 bool HasDisplay() {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
@@ -28,17 +32,29 @@ bool HasDisplay() {
   return false;
 }
 
+// Qt aborts when no platform plugin can start, which while the application object is being
+// made means that the display named could not be opened. The toolkit's own lines (which
+// display, which plugin) are still printed; its fatal line is replaced by ours and the status.
+void StartupMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtFatalMsg) {
+    std::fputs("tollemarcher: the display could not be opened. ", stderr);
+    std::fputs(kNoDisplayAdvice, stderr);
+    std::_Exit(kNoDisplay);
+  }
+  std::fputs(qPrintable(qFormatLogMessage(type, context, message) + QLatin1Char('\n')), stderr);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
   if (!HasDisplay()) {
-    std::fputs(
-        "tollemarcher: no display (neither X nor Wayland). Run it on a desktop, under xvfb-run,\n"
-        "or with QT_QPA_PLATFORM=offscreen; tollemarcher-cli works without one.\n",
-        stderr);
+    std::fputs("tollemarcher: no display (neither X nor Wayland). ", stderr);
+    std::fputs(kNoDisplayAdvice, stderr);
     return kNoDisplay;
   }
+  qInstallMessageHandler(StartupMessage);
   QApplication app(argc, argv);
+  qInstallMessageHandler(nullptr);
   QApplication::setApplicationName(QStringLiteral("tollemarcher"));
   QCommandLineParser parser;
   parser.addHelpOption();
