@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/station_exit.h"
 #include "window/dialog_service.h"
 #include "window/frm_main.h"
 #include "window/frm_splash.h"
@@ -74,7 +75,7 @@ int main(int argc, char* argv[]) {
                                  tolle::Paths::UserConfigFolder());
   tolle::QtDialogService dialogs;
   tolle::FrmMain station(paths, dialogs);
-  QObject::connect(&station, &tolle::FrmMain::Exited, &app, &QCoreApplication::quit);
+  tolle::EndProgramOnExit(station);
   app.setQuitOnLastWindowClosed(false);
 
   tolle::FrmSplash* splash = nullptr;

@@ -384,6 +384,11 @@ void FrmMain::OnExit() {
   Q_EMIT Exited();
 }
 
+void FrmMain::CloseLink() {
+  if (!pbBrick_) return;
+  if (link::Transport* transport = pbBrick_->Spirit1().CurrentTransport()) transport->Close();
+}
+
 void FrmMain::closeEvent(QCloseEvent* event) {
   if (exited_) {
     event->accept();

@@ -64,6 +64,10 @@ class FrmMain : public QMainWindow {
   // The text of a status-bar panel, 1..5.
   QString StatusPanel(int panel) const;
   bool HasExited() const { return exited_; }
+  // A download is talking to the brick (the window's events run inside it meanwhile).
+  bool Downloading() const { return downloading_; }
+  // Closes the device of the station's own link, leaving the port as the link found it.
+  void CloseLink();
 
  Q_SIGNALS:
   // Exit has written the settings; the program ends.
