@@ -3,6 +3,7 @@
 #include "language/dispatch.h"
 #include "language/messages.h"
 #include "language/program_lines.h"
+#include "shared/link_setup.h"
 
 namespace tolle {
 
@@ -27,17 +28,9 @@ bool RunLineLoop(Language& lang, std::string_view text, bool stopAtFailure,
   return allValid;
 }
 
-void OpenBrickLink(Language& lang) {
-  BrickControl& brick = lang.brick;
-  brick.BrickComPort(static_cast<int16_t>(lang.g.giComPort + 1));
-  if (lang.g.giBrickType == kRcx) {
-    brick.BrickKind(1);
-    brick.BrickLinkType(0);
-  } else {
-    brick.BrickKind(0);
-    brick.BrickLinkType(2);
-  }
-  brick.OpenLink();
+bool OpenBrickLink(Language& lang) {
+  ApplyLinkSetup(lang.brick, LinkSetupFor(lang.g.giComPort, lang.g.giBrickType));
+  return lang.brick.OpenLink();
 }
 
 std::string RunSyntaxCheck(Language& lang, std::string programText,

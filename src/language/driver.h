@@ -39,7 +39,8 @@ DownloadOutcome RunDownload(Language& lang, std::string programText,
                             const std::filesystem::path& programDir,
                             const std::function<void()>& autoSave = {});
 
-// The link set-up done before each exchange: port, then kind and link type, then OpenLink.
-void OpenBrickLink(Language& lang);
+// The link set-up done before each exchange (shared/link_setup.h for giComPort and
+// giBrickType), then OpenLink. Answers OpenLink's answer, which the download ignores.
+bool OpenBrickLink(Language& lang);
 
 }  // namespace tolle

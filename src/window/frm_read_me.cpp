@@ -3,8 +3,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "station/program_file.h"
 #include "window/dialog_service.h"
-#include "window/program_file.h"
 #include "window/texts.h"
 
 namespace tolle {
@@ -23,8 +23,8 @@ FrmReadMe::FrmReadMe(DialogService& dialogs, QWidget* parent)
 void FrmReadMe::ShowFile(const std::filesystem::path& file) {
   show();
   rchReadMe_->clear();
-  const LoadedProgram loaded = LoadProgramFile(file);
-  if (loaded.failure != LoadFailure::kNone) {
+  const station::LoadedProgram loaded = station::LoadProgramFile(file);
+  if (loaded.failure != station::LoadFailure::kNone) {
     dialogs_.Message(this, text::kReadMeErrorTitle, text::kReadMeError, MessageIcon::Exclamation,
                      MessageButtons::Ok);
     return;

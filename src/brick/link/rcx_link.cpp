@@ -4,8 +4,6 @@
 #include <utility>
 
 #include "brick/link/link_messages.h"
-#include "brick/link/sim_transport.h"
-#include "brick/link/usb_tower_transport.h"
 #include "brick/protocol/download.h"
 #include "brick/protocol/firmware.h"
 #include "brick/protocol/replies.h"
@@ -36,30 +34,12 @@ RetransmitStats RetransmitCounters::TakeShortTerm() {
   return std::exchange(shortTerm_, RetransmitStats{});
 }
 
-// ---- Transports ------------------------------------------------------------------------------
-
-TransportFactory StandardTransports() {
-  return [](const std::string& device, BrickKind kind) -> std::unique_ptr<Transport> {
-    switch (KindOfDevice(device)) {
-      case DeviceKind::kSimulated: {
-        sim::SimOptions options;
-        options.kind = kind;
-        return std::make_unique<SimTransport>(options, SimTransport::Mode::kRealTime);
-      }
-      case DeviceKind::kUsbTower:
-        return std::make_unique<UsbTowerTransport>(device);
-      case DeviceKind::kSerialTower:
-        return nullptr;
-    }
-    return nullptr;
-  };
-}
-
 // ---- Set-up ----------------------------------------------------------------------------------
 
-RcxLink::RcxLink(ScreenPort* screen, PortMap ports, TransportFactory factory, LinkOptions options)
+RcxLink::RcxLink(ScreenPort* screen, PortDevices devices, TransportFactory factory,
+                 LinkOptions options)
     : screen_(screen),
-      ports_(std::move(ports)),
+      devices_(std::move(devices)),
       factory_(std::move(factory)),
       options_(options),
       decoder_(BrickKind::kRcx, FrameDecoder::Direction::kReplies),
@@ -69,7 +49,7 @@ RcxLink::RcxLink(ScreenPort* screen, PortMap ports, TransportFactory factory, Li
 }
 
 RcxLink::RcxLink(ScreenPort* screen, Transport& transport, LinkOptions options)
-    : RcxLink(screen, PortMap(), TransportFactory(), options) {
+    : RcxLink(screen, PortDevices(), TransportFactory(), options) {
   borrowed_ = &transport;
 }
 
@@ -101,7 +81,7 @@ bool RcxLink::OpenLink() {
     transport_ = borrowed_;
     return true;
   }
-  const std::string device = ports_.Device(port_);
+  const std::string device = devices_ ? devices_(port_) : std::string();
   if (owned_ && device == openDevice_ && kind_ == openKind_) {
     if (owned_->IsOpen()) return true;
   } else {

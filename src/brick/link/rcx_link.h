@@ -24,7 +24,6 @@
 #include <utility>
 #include <vector>
 
-#include "brick/link/port_map.h"
 #include "brick/link/transport.h"
 #include "brick/protocol/assembler.h"
 #include "brick/protocol/download.h"
@@ -56,12 +55,11 @@ inline constexpr int16_t kImageChecksum = 4;    // the whole image did not add u
 inline constexpr int16_t kNoDownloadStart = 6;  // the brick had no download in progress
 }  // namespace download_code
 
-// Makes the transport for a device name (see PortMap); nullptr when it cannot serve it.
+// Names the device behind a port number 1..4; "" when the port has none.
+using PortDevices = std::function<std::string(int16_t port)>;
+// Makes the transport for a device name; nullptr when it cannot serve it.
 using TransportFactory =
     std::function<std::unique_ptr<Transport>(const std::string& device, protocol::BrickKind kind)>;
-// The simulated brick (in real time) and the USB tower. Serial towers need the serial
-// library's factory, which falls back on this one.
-TransportFactory StandardTransports();
 
 struct LinkOptions {
   // Bytes per block of a program body; 20 is what real bricks are known to take.
@@ -110,14 +108,15 @@ class RetransmitCounters {
 
 class RcxLink : public BrickControl {
  public:
-  // A link that opens the device of its port through the factory.
-  RcxLink(ScreenPort* screen, PortMap ports, TransportFactory factory, LinkOptions options = {});
+  // A link that opens the device of its port through the factory, afresh when the port's
+  // device or the brick kind has changed since.
+  RcxLink(ScreenPort* screen, PortDevices devices, TransportFactory factory,
+          LinkOptions options = {});
   // A link over the given transport, whatever the port (tests, benchmarks, tools).
   RcxLink(ScreenPort* screen, Transport& transport, LinkOptions options = {});
   ~RcxLink() override;
 
   void SetEvents(LinkEvents* events) { events_ = events; }
-  PortMap& Ports() { return ports_; }
   const LinkOptions& Options() const { return options_; }
   // The reason of the last failure, as a line for a person ("" when none is known).
   const std::string& LastError() const { return lastError_; }
@@ -265,7 +264,7 @@ class RcxLink : public BrickControl {
   bool Failed(std::string text);
 
   ScreenPort* screen_;
-  PortMap ports_;
+  PortDevices devices_;
   TransportFactory factory_;
   LinkOptions options_;
   LinkEvents* events_ = nullptr;
