@@ -5,34 +5,12 @@
 
 #include "brick/link/link_messages.h"
 #include "brick/protocol/download.h"
-#include "brick/protocol/firmware.h"
 #include "brick/protocol/replies.h"
 
 namespace tolle::link {
 
 using protocol::BrickKind;
 using protocol::FrameDecoder;
-
-// ---- Statistics ------------------------------------------------------------------------------
-
-void RetransmitCounters::Count(Traffic traffic, int column) {
-  const auto row = static_cast<size_t>(traffic);
-  const auto col = static_cast<size_t>(column);
-  ++shortTerm_[row][col];
-  ++longTerm_[row][col];
-}
-
-void RetransmitCounters::Answered(Traffic traffic, int retries) {
-  Count(traffic, std::clamp(retries, 0, kFailedColumn - 1));
-}
-
-void RetransmitCounters::Failed(Traffic traffic) {
-  Count(traffic, kFailedColumn);
-}
-
-RetransmitStats RetransmitCounters::TakeShortTerm() {
-  return std::exchange(shortTerm_, RetransmitStats{});
-}
 
 // ---- Set-up ----------------------------------------------------------------------------------
 
@@ -111,128 +89,6 @@ void RcxLink::StartSession() {
 bool RcxLink::EnsureOpen() {
   if (transport_ != nullptr && transport_->IsOpen()) return true;
   return OpenLink();
-}
-
-// ---- Exchanges -------------------------------------------------------------------------------
-
-void RcxLink::DoEvents() {
-  if (screen_ != nullptr) screen_->DoEvents();
-}
-
-uint32_t RcxLink::NowMs() {
-  if (screen_ != nullptr) return screen_->TickCount();
-  if (transport_ != nullptr) return static_cast<uint32_t>(transport_->NowMicros() / 1000);
-  return 0;
-}
-
-void RcxLink::QuietGap() {
-  if (!haveReplyEnd_ || !quietGapOn_) return;
-  const int64_t wait = replyEnd_ + options_.quietGapMicros - transport_->NowMicros();
-  if (wait > 0) transport_->Wait(wait);
-}
-
-std::optional<std::vector<uint8_t>> RcxLink::AwaitReply(int64_t timeoutMicros) {
-  const int64_t deadline = transport_->NowMicros() + timeoutMicros;
-  std::vector<uint8_t> chunk;
-  bool broken = false;
-  while (true) {
-    const int64_t left = deadline - transport_->NowMicros();
-    if (left <= 0) return std::nullopt;
-    chunk.clear();
-    if (!transport_->Read(chunk, std::min(left, options_.readSliceMicros))) {
-      deviceFailed_ = true;
-      lastError_ = transport_->ErrorText();
-      return std::nullopt;
-    }
-    DoEvents();
-    if (broken) {
-      // Let the rest of a damaged reply pass before the request is sent again: the line is
-      // half duplex.
-      if (chunk.empty()) return std::nullopt;
-      continue;
-    }
-    frames_.clear();
-    decoder_.Feed(chunk, frames_);
-    for (auto& frame : frames_) {
-      if (frame.ok()) {
-        return std::vector<uint8_t>(frame.payload.begin() + 1, frame.payload.end());
-      }
-      broken = true;
-    }
-  }
-}
-
-std::optional<std::vector<uint8_t>> RcxLink::Exchange(std::span<const uint8_t> payload,
-                                                      Traffic traffic, int64_t timeoutMicros) {
-  if (payload.empty()) return std::nullopt;
-  if (busy_) {
-    Failed(std::string(text::kLinkBusy));
-    return std::nullopt;
-  }
-  if (!EnsureOpen()) return std::nullopt;
-  busy_ = true;
-  deviceFailed_ = false;
-  std::vector<uint8_t> request(payload.begin(), payload.end());
-  request[0] = toggle_.Next(request[0]);
-  const int32_t replyLength = protocol::ReplyLength(request, kind_);
-  const std::vector<uint8_t> frame = protocol::EncodeFrame(kind_, request);
-  std::optional<std::vector<uint8_t>> reply;
-
-  if (replyLength == protocol::kNoReply) {
-    QuietGap();
-    if (transport_->Write(frame)) {
-      reply.emplace();
-      // The brick is busy receiving until the frame has crossed the line.
-      replyEnd_ = transport_->NowMicros() + static_cast<int64_t>(frame.size()) * kMicrosPerByte;
-      haveReplyEnd_ = true;
-    } else {
-      lastError_ = transport_->ErrorText();
-    }
-    busy_ = false;
-    return reply;
-  }
-
-  const size_t header = protocol::FrameHeader(kind_).size();
-  const size_t replyBytes = header + 2 * (static_cast<size_t>(replyLength) + 2);
-  if (timeoutMicros == 0) {
-    timeoutMicros = static_cast<int64_t>(frame.size() + replyBytes) * kMicrosPerByte +
-                    options_.replyMarginMicros;
-  }
-  const int retries =
-      traffic == Traffic::kDownload ? options_.downloadRetries : options_.immediateRetries;
-  // An upload from outside the datalog is answered without data.
-  const bool mayBeEmpty = (request[0] & ~protocol::kToggleBit) == protocol::op::kUploadDatalog;
-  std::string failure(text::kNoAnswer);
-  for (int attempt = 0; attempt <= retries && !reply && !deviceFailed_; ++attempt) {
-    QuietGap();
-    transport_->Discard();
-    if (!transport_->Write(frame)) {
-      failure = transport_->ErrorText();
-      // A damaged or missing echo is a bad moment on the line, worth another attempt; a
-      // device that went away is not.
-      if (transport_->IsOpen() && transport_->LastError() == TransportError::kEchoFailed) continue;
-      deviceFailed_ = true;
-      lastError_ = failure;
-      break;
-    }
-    failure = text::kNoAnswer;
-    decoder_.Reset();
-    decoder_.ExpectReply(request[0], static_cast<size_t>(replyLength), mayBeEmpty);
-    reply = AwaitReply(timeoutMicros);
-    replyEnd_ = transport_->NowMicros();
-    haveReplyEnd_ = true;
-    if (reply) {
-      counters_.Answered(traffic, attempt);
-    } else if (!deviceFailed_) {
-      quietGapOn_ = true;
-    }
-  }
-  if (!reply) {
-    counters_.Failed(traffic);
-    if (!deviceFailed_) lastError_ = failure;
-  }
-  busy_ = false;
-  return reply;
 }
 
 // ---- Presence and queries --------------------------------------------------------------------
@@ -318,43 +174,6 @@ bool RcxLink::TowerAlive() {
 
 bool RcxLink::TowerAndCableConnected() {
   return EnsureOpen() && transport_->TowerAlive();
-}
-
-// ---- Value watch -----------------------------------------------------------------------------
-
-void RcxLink::StartValueWatch(int16_t source, int16_t number, int32_t intervalMs) {
-  StopValueWatch(source, number);
-  Watch watch{source, number, std::max<int32_t>(intervalMs, 1), 0, std::nullopt};
-  watch.last = Poll(source, number);
-  watch.dueMs = NowMs() + static_cast<uint32_t>(watch.intervalMs);
-  watches_.push_back(watch);
-}
-
-void RcxLink::StopValueWatch(int16_t source, int16_t number) {
-  std::erase_if(watches_, [&](const Watch& w) { return w.source == source && w.number == number; });
-}
-
-void RcxLink::Tick() {
-  if (busy_) return;
-  if (transport_ != nullptr && transport_->IsOpen()) transport_->KeepAlive();
-  for (size_t i = 0; i < watches_.size(); ++i) {
-    const uint32_t now = NowMs();
-    // Unsigned difference: the tick count may wrap.
-    if (static_cast<int32_t>(now - watches_[i].dueMs) < 0) continue;
-    const int16_t source = watches_[i].source;
-    const int16_t number = watches_[i].number;
-    const std::optional<int16_t> value = Poll(source, number);
-    // The events may have stopped or started watches meanwhile; find ours again.
-    auto it = std::find_if(watches_.begin(), watches_.end(), [&](const Watch& w) {
-      return w.source == source && w.number == number;
-    });
-    if (it == watches_.end()) continue;
-    it->dueMs = NowMs() + static_cast<uint32_t>(it->intervalMs);
-    if (!value) continue;
-    const bool changed = it->last && *it->last != *value;
-    it->last = value;
-    if (changed && events_ != nullptr) events_->VariableChange(source, number);
-  }
 }
 
 // ---- Operations ------------------------------------------------------------------------------
@@ -614,73 +433,6 @@ bool RcxLink::DownloadBody(Assembler::BodyKind kind, int16_t number,
 
 std::vector<RcxLink::SentBody> RcxLink::TakeAssembledBodies() {
   return std::exchange(assembled_, {});
-}
-
-// ---- Firmware --------------------------------------------------------------------------------
-
-// Sends the image and the unlock that makes the ROM check and start it; answers the
-// DownloadDone code, or -1 when nothing was sent (the file could not be used). A later
-// UnlockFirmware is answered by the running firmware with the same text.
-int16_t RcxLink::TransferFirmware(const std::string& fileName) {
-  namespace code = download_code;
-  const protocol::FirmwareRead read = protocol::ReadFirmwareFile(fileName);
-  if (!read.ok()) {
-    Failed(read.error);
-    return -1;
-  }
-  protocol::Requests sequence =
-      protocol::FirmwareDownload(encoder_, read.image, options_.firmwareBlock);
-  if (!sequence.ok()) {
-    Failed(sequence.error);
-    return -1;
-  }
-  const auto& requests = sequence.requests;
-  if (!Exchange(encoder_.Ping().bytes(), Traffic::kDownload)) return code::kNoReply;
-  int64_t total = 0;
-  for (const auto& request : requests) {
-    if (request[0] == protocol::op::kTransfer) total += static_cast<int64_t>(request.size()) - 6;
-  }
-  int64_t done = 0;
-  for (const auto& request : requests) {
-    const uint8_t op = request[0];
-    // The ROM checks the whole image before it answers the unlock.
-    const int64_t timeout = op == protocol::op::kUnlock ? options_.unlockTimeoutMicros : 0;
-    const auto reply = Exchange(request, Traffic::kDownload, timeout);
-    if (!reply) {
-      Failed(std::string(text::kNoAnswer));
-      return code::kNoReply;
-    }
-    const uint8_t status = reply->empty() || op == protocol::op::kUnlock ? 0 : (*reply)[0];
-    if (status != 0) {
-      Failed(std::string(text::kBrickRefused));
-      if (op == protocol::op::kStartFirmware) return code::kStartRefused;
-      return status <= 9 ? status : code::kNoReply;
-    }
-    if (op == protocol::op::kTransfer) {
-      done += static_cast<int64_t>(request.size()) - 6;
-      if (screen_ != nullptr) screen_->SetProgress(done, total);
-    }
-  }
-  return code::kOk;
-}
-
-bool RcxLink::DownloadFirmware(const std::string& fileName) {
-  if (kind_ != BrickKind::kRcx) return Failed(std::string(text::kRcxOnly));
-  if (inBody_ || busy_) return Failed(std::string(text::kLinkBusy));
-  const int16_t result = TransferFirmware(fileName);
-  if (result < 0) return false;  // nothing was sent
-  if (events_ != nullptr) events_->DownloadDone(result, 0);
-  return result == download_code::kOk;
-}
-
-std::string RcxLink::UnlockFirmware(std::string_view /*phrase*/) {
-  // The RCX checks its own key whatever the station's phrase says; a CyberMaster gets its
-  // unlock text.
-  const auto reply =
-      Exchange(encoder_.UnlockFirmware(), Traffic::kImmediate, options_.unlockTimeoutMicros);
-  if (!reply) return {};
-  if (kind_ == BrickKind::kCyberMaster) cyberMasterUnlocked_ = true;
-  return protocol::DecodeText(*reply);
 }
 
 }  // namespace tolle::link
