@@ -46,7 +46,12 @@ std::optional<size_t> ParamCount(std::span<const uint8_t> head, BrickKind brick)
   if (row == nullptr) return std::nullopt;
   if (row->layout != Layout::kTransfer) return row->params;
   if (head.size() < 5) return std::nullopt;
-  return size_t{4} + Le16(head, 3) + 1;
+  return size_t{4} + TransferDataLength(head) + 1;
+}
+
+size_t TransferDataLength(std::span<const uint8_t> head) {
+  if (head.size() < 5 || BaseOpcode(head[0]) != op::kTransfer) return 0;
+  return Le16(head, 3);
 }
 
 int32_t ReplyLength(std::span<const uint8_t> request, BrickKind brick) {
