@@ -1,5 +1,7 @@
 #include "brick/protocol/opcodes.h"
 
+#include "brick/protocol/wire_values.h"
+
 namespace tolle::protocol {
 namespace {
 
@@ -27,10 +29,6 @@ constexpr bool BaseCodesHaveToggleBitClear() {
   return true;
 }
 static_assert(BaseCodesHaveToggleBitClear(), "a base opcode must leave room for its toggled form");
-
-uint16_t Le16(std::span<const uint8_t> bytes, size_t at) {
-  return static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8));
-}
 
 }  // namespace
 
