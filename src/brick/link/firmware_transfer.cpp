@@ -30,7 +30,7 @@ int16_t RcxLink::TransferFirmware(const std::string& fileName) {
   if (!Exchange(encoder_.Ping().bytes(), Traffic::kDownload)) return code::kNoReply;
   int64_t total = 0;
   for (const auto& request : requests) {
-    if (request[0] == protocol::op::kTransfer) total += static_cast<int64_t>(request.size()) - 6;
+    total += static_cast<int64_t>(protocol::TransferDataLength(request));
   }
   int64_t done = 0;
   for (const auto& request : requests) {
@@ -48,8 +48,8 @@ int16_t RcxLink::TransferFirmware(const std::string& fileName) {
       if (op == protocol::op::kStartFirmware) return code::kStartRefused;
       return status <= 9 ? status : code::kNoReply;
     }
-    if (op == protocol::op::kTransfer) {
-      done += static_cast<int64_t>(request.size()) - 6;
+    if (const size_t data = protocol::TransferDataLength(request); data > 0) {
+      done += static_cast<int64_t>(data);
       if (screen_ != nullptr) screen_->SetProgress(done, total);
     }
   }

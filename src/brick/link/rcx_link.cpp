@@ -423,8 +423,8 @@ bool RcxLink::DownloadBody(Assembler::BodyKind kind, int16_t number,
     if (!reply) return abandon(text::kNoAnswer);
     if (reply->empty() || (*reply)[0] != 0) return abandon(text::kBrickRefused);
     begun = true;
-    if ((request[0] & ~protocol::kToggleBit) == protocol::op::kTransfer && request.size() > 5) {
-      done += request.size() - 6;  // index, length and checksum around the data
+    if (const size_t data = protocol::TransferDataLength(request); data > 0) {
+      done += static_cast<int64_t>(data);
       if (screen_ != nullptr) screen_->SetProgress(done, total);
     }
   }

@@ -34,6 +34,7 @@
 #include "brick/protocol/download.h"
 #include "brick/protocol/frame.h"
 #include "brick/protocol/instructions.h"
+#include "brick/protocol/wire_values.h"
 #include "shared/brick_control.h"
 #include "shared/screen_port.h"
 
@@ -55,9 +56,9 @@ namespace download_code {
 inline constexpr int16_t kOk = 0;
 inline constexpr int16_t kNoReply = 1;          // the brick stopped answering
 inline constexpr int16_t kStartRefused = 2;     // the brick refused to begin the download
-inline constexpr int16_t kBlockChecksum = 3;    // a block arrived damaged
-inline constexpr int16_t kImageChecksum = 4;    // the whole image did not add up
-inline constexpr int16_t kNoDownloadStart = 6;  // the brick had no download in progress
+inline constexpr int16_t kBlockChecksum = protocol::status::kBlockChecksum;
+inline constexpr int16_t kImageChecksum = protocol::status::kImageChecksum;
+inline constexpr int16_t kNoDownloadStart = protocol::status::kNoDownload;
 }  // namespace download_code
 
 // Names the device behind a port number 1..4; "" when the port has none.

@@ -93,7 +93,7 @@ std::optional<std::vector<uint8_t>> RcxLink::Exchange(std::span<const uint8_t> p
   const int retries =
       traffic == Traffic::kDownload ? options_.downloadRetries : options_.immediateRetries;
   // An upload from outside the datalog is answered without data.
-  const bool mayBeEmpty = (request[0] & ~protocol::kToggleBit) == protocol::op::kUploadDatalog;
+  const bool mayBeEmpty = protocol::BaseOpcode(request[0]) == protocol::op::kUploadDatalog;
   std::string failure(text::kNoAnswer);
   for (int attempt = 0; attempt <= retries && !reply && !deviceFailed_; ++attempt) {
     QuietGap();

@@ -1,5 +1,7 @@
 #include "brick/protocol/assembler.h"
 
+#include "brick/protocol/wire_values.h"
+
 namespace tolle::protocol {
 namespace {
 
@@ -108,7 +110,7 @@ std::string Assembler::AddSkipTest(int16_t source1, int16_t number1, int16_t rel
   }
   std::array<uint8_t, 5> test = {
       static_cast<uint8_t>(rel << 6 | source1), static_cast<uint8_t>(source2),
-      static_cast<uint8_t>(number1 & 0xFF), static_cast<uint8_t>((number1 >> 8) & 0xFF),
+      LowByte(number1), HighByte(number1),
       static_cast<uint8_t>(number2)};
   return AddBranch(BranchKind::kTest, label, test);
 }
@@ -275,13 +277,13 @@ Assembler::Result Assembler::Finish() const {
       case BranchKind::kTest:
         out.push_back(far[i] ? op::kTestFar : op::kTestNear);
         out.insert(out.end(), p.test.begin(), p.test.end());
-        out.push_back(static_cast<uint8_t>(offset & 0xFF));
-        if (far[i]) out.push_back(static_cast<uint8_t>((offset >> 8) & 0xFF));
+        out.push_back(LowByte(offset));
+        if (far[i]) out.push_back(HighByte(offset));
         break;
       case BranchKind::kLoopExit:
         out.push_back(far[i] ? op::kLoopExitFar : op::kLoopExitNear);
-        out.push_back(static_cast<uint8_t>(offset & 0xFF));
-        if (far[i]) out.push_back(static_cast<uint8_t>((offset >> 8) & 0xFF));
+        out.push_back(LowByte(offset));
+        if (far[i]) out.push_back(HighByte(offset));
         break;
       case BranchKind::kJump: {
         // Sign and magnitude: the sign in bit 7 of the first offset byte.

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "brick/protocol/wire_values.h"
+
 namespace tolle::protocol {
 namespace {
 
@@ -19,10 +21,6 @@ std::string Cat(const Parts&... parts) {
   std::string text;
   (text += ... += parts);
   return text;
-}
-
-int Le16(std::span<const uint8_t> p, size_t at) {
-  return static_cast<int16_t>(p[at] | (p[at + 1] << 8));
 }
 
 std::string Motors(uint8_t mask) {
@@ -65,7 +63,7 @@ std::string Operands(const Opcode& row, std::span<const uint8_t> p, size_t pc) {
       }
       return Cat(to_string(p[0]), ", ", to_string(p[1]));
     case Layout::kWord:
-      return to_string(Le16(p, 0));
+      return to_string(SignedLe16(p, 0));
     case Layout::kMotorState: {
       std::string_view state = (p[0] & 0x80) ? "on" : (p[0] & 0x40) ? "off" : "float";
       return Cat(state, " ", Motors(p[0] & 7));
@@ -81,19 +79,19 @@ std::string Operands(const Opcode& row, std::span<const uint8_t> p, size_t pc) {
     case Layout::kMaskSourceByte:
       return Cat(Motors(p[0] & 7), ", ", SourceText(p[1], p[2]));
     case Layout::kSourceWord:
-      return SourceText(p[0], Le16(p, 1));
+      return SourceText(p[0], SignedLe16(p, 1));
     case Layout::kVarSourceWord:
-      return Cat("var ", to_string(p[0]), ", ", SourceText(p[1], Le16(p, 2)));
+      return Cat("var ", to_string(p[0]), ", ", SourceText(p[1], SignedLe16(p, 2)));
     case Layout::kTone:
-      return Cat(to_string(p[0] | (p[1] << 8)), " Hz, ", to_string(p[2]));
+      return Cat(to_string(Le16(p, 0)), " Hz, ", to_string(p[2]));
     case Layout::kKey:
     case Layout::kUnlockText: {
       return HexBytes(p.first(row.params));
     }
     case Layout::kTestNear:
     case Layout::kTestFar: {
-      long offset = row.layout == Layout::kTestNear ? p[5] : Le16(p, 5);
-      return Cat(SourceText(p[0] & 0x3F, Le16(p, 2)), " ", kRelations[p[0] >> 6], " ",
+      long offset = row.layout == Layout::kTestNear ? p[5] : SignedLe16(p, 5);
+      return Cat(SourceText(p[0] & 0x3F, SignedLe16(p, 2)), " ", kRelations[p[0] >> 6], " ",
                  SourceText(p[1], p[4]), " -> ", Address(static_cast<long>(pc) + 6 + offset));
     }
     case Layout::kJumpNear:
@@ -105,7 +103,7 @@ std::string Operands(const Opcode& row, std::span<const uint8_t> p, size_t pc) {
     }
     case Layout::kLoopExitNear:
     case Layout::kLoopExitFar: {
-      long offset = row.layout == Layout::kLoopExitNear ? p[0] : (p[0] | (p[1] << 8));
+      long offset = row.layout == Layout::kLoopExitNear ? p[0] : Le16(p, 0);
       return Cat("-> ", Address(static_cast<long>(pc) + 1 + offset));
     }
     case Layout::kDrive:
@@ -116,14 +114,14 @@ std::string Operands(const Opcode& row, std::span<const uint8_t> p, size_t pc) {
       return Cat(Motors(p[0] >> 4), " ", Speed(p[0] & 0xF), " ", Speed(p[1] >> 4), " ",
                  Speed(p[1] & 0xF), ", ", to_string(p[2]));
     case Layout::kBeginDownload:
-      return Cat(to_string(p[1] | (p[2] << 8)), ", ", to_string(p[3] | (p[4] << 8)), " bytes");
+      return Cat(to_string(Le16(p, 1)), ", ", to_string(Le16(p, 3)), " bytes");
     case Layout::kTransfer:
-      return Cat("block ", to_string(p[0] | (p[1] << 8)), ", ", to_string(p[2] | (p[3] << 8)),
+      return Cat("block ", to_string(Le16(p, 0)), ", ", to_string(Le16(p, 2)),
                  " bytes");
     case Layout::kFirmwareStart:
       return Cat("0x", Hex(p[1]), Hex(p[0]), ", checksum 0x", Hex(p[3]), Hex(p[2]));
     case Layout::kUploadDatalog:
-      return Cat("from ", to_string(p[0] | (p[1] << 8)), ", ", to_string(p[2] | (p[3] << 8)));
+      return Cat("from ", to_string(Le16(p, 0)), ", ", to_string(Le16(p, 2)));
   }
   return {};
 }

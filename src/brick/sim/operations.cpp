@@ -3,11 +3,13 @@
 #include <limits>
 
 #include "brick/protocol/frame.h"
+#include "brick/protocol/wire_values.h"
 
 namespace tolle::sim {
 namespace {
 
 namespace op = protocol::op;
+namespace status = protocol::status;
 
 int16_t Wrap(int32_t value) {
   return static_cast<int16_t>(static_cast<uint16_t>(value));
@@ -23,14 +25,14 @@ int16_t Arithmetic(uint8_t opcode, int16_t current, int16_t operand) {
       return Wrap(int32_t{current} + operand);
     case op::kSubVar:
       return Wrap(int32_t{current} - operand);
-    case 0x44:
+    case op::kDivVar:
       if (operand == 0) return current;
       return Wrap(int32_t{current} / operand);
     case op::kMulVar:
       return Wrap(int32_t{current} * operand);
     case op::kSgnVar:
       return static_cast<int16_t>(operand > 0 ? 1 : operand < 0 ? -1 : 0);
-    case 0x74:
+    case op::kAbsVar:
       if (operand == std::numeric_limits<int16_t>::min())
         return std::numeric_limits<int16_t>::max();
       return static_cast<int16_t>(operand < 0 ? -operand : operand);
@@ -142,39 +144,39 @@ void SetIrPower(BrickState& state, uint8_t range) {
 uint8_t SetDatalog(BrickState& state, int16_t entries) {
   if (entries <= 0) {
     // 0 removes the log; a negative size is read as "no room" and leaves the log alone.
-    if (entries < 0) return 1;
+    if (entries < 0) return status::kNoMemory;
     state.datalog.Create(0);
-    return 0;
+    return status::kOk;
   }
   const int needed = (entries + 1) * Datalog::kBytesPerEntry;
-  if (needed > state.programs.FreeBytes(0)) return 1;
+  if (needed > state.programs.FreeBytes(0)) return status::kNoMemory;
   state.datalog.Create(entries);
-  return 0;
+  return status::kOk;
 }
 
 uint8_t DatalogNext(BrickState& state, uint8_t source, uint8_t number) {
   uint8_t type;
   switch (source) {
     case kSrcVariable:
-      if (number >= BrickState::kVariables) return 1;
+      if (number >= BrickState::kVariables) return status::kNoMemory;
       type = number;
       break;
     case kSrcTimer:
-      if (number >= BrickState::kTimers) return 1;
+      if (number >= BrickState::kTimers) return status::kNoMemory;
       type = static_cast<uint8_t>(0x20 | number);
       break;
     case kSrcSensorValue:
-      if (number >= BrickState::kSensors) return 1;
+      if (number >= BrickState::kSensors) return status::kNoMemory;
       type = static_cast<uint8_t>(0x40 | number);
       break;
     case kSrcWatch:
-      if (number != 0) return 1;
+      if (number != 0) return status::kNoMemory;
       type = 0x80;
       break;
     default:
-      return 1;
+      return status::kNoMemory;
   }
-  return state.datalog.Append({type, state.Read(source, number)}) ? 0 : 1;
+  return state.datalog.Append({type, state.Read(source, number)}) ? status::kOk : status::kNoMemory;
 }
 
 void BroadcastMessage(BrickState& state, uint8_t value) {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "brick/protocol/instructions.h"
+#include "brick/protocol/wire_values.h"
 #include "brick/sim/operations.h"
 
 namespace tolle::sim {
@@ -17,33 +18,12 @@ using protocol::kVersionKey;
 constexpr std::array<uint8_t, 4> kRomVersion = {0x00, 0x03, 0x00, 0x01};
 constexpr std::array<uint8_t, 4> kFirmwareVersion = {0x00, 0x03, 0x00, 0x09};
 
-// Firmware images load at 0x8000 and may fill the 32 KB up to 0xFFFF; the image checksum
-// covers the bytes up to 0xCC00.
-constexpr size_t kMaxFirmwareBytes = 0x8000;
-constexpr size_t kFirmwareChecksumBytes = 0x4C00;
-
-// Transfer Data status bytes.
-constexpr uint8_t kStatusOk = 0;
-constexpr uint8_t kStatusBlockChecksum = 3;
-constexpr uint8_t kStatusImageChecksum = 4;
-constexpr uint8_t kStatusNoDownload = 6;
-// Begin-download status bytes.
-constexpr uint8_t kStatusNoMemory = 1;
-constexpr uint8_t kStatusBadNumber = 2;
-
-uint16_t Le16(std::span<const uint8_t> p, size_t at) {
-  return static_cast<uint16_t>(p[at] | p[at + 1] << 8);
-}
-
-void PutLe16(std::vector<uint8_t>& out, int value) {
-  out.push_back(static_cast<uint8_t>(value & 0xFF));
-  out.push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
-}
-
-void PutBe16(std::vector<uint8_t>& out, int value) {
-  out.push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
-  out.push_back(static_cast<uint8_t>(value & 0xFF));
-}
+namespace status = protocol::status;
+using protocol::BaseOpcode;
+using protocol::Le16;
+using protocol::PutBe16;
+using protocol::PutLe16;
+using protocol::SignedLe16;
 
 bool Matches(std::span<const uint8_t> bytes, std::span<const uint8_t> key) {
   return bytes.size() == key.size() && std::equal(bytes.begin(), bytes.end(), key.begin());
@@ -126,7 +106,7 @@ void SimBrick::HandleFrame(const std::vector<uint8_t>& payload) {
   if (!state_.poweredOn || payload.empty()) return;
   ++requestsHandled_;
   const uint8_t sent = payload[0];
-  const uint8_t base = sent & static_cast<uint8_t>(~protocol::kToggleBit);
+  const uint8_t base = BaseOpcode(sent);
   const auto count = protocol::ParamCount(payload, state_.kind);
   if (!count || *count + 1 != payload.size()) return;
   const bool duplicate = hasLastRequest_ && sent == lastOpcode_ && !ExemptFromDuplicateRule(base);
@@ -137,22 +117,11 @@ void SimBrick::HandleFrame(const std::vector<uint8_t>& payload) {
     return;
   }
   lastReplyFrame_.clear();
-  bool resend = false;
-  Reply reply;
   if (base == op::kTransfer) {
-    reply = Transfer(std::span(payload).subspan(1), resend);
-  } else {
-    reply = Execute(payload);
-  }
-  if (resend) {
-    if (!download_.lastReply.empty()) Send(download_.lastReply);
-    return;
-  }
-  if (reply) {
-    std::vector<uint8_t> frame = protocol::EncodeReply(state_.kind, sent, *reply);
-    lastReplyFrame_ = frame;
-    if (base == op::kTransfer) download_.lastReply = frame;
-    Send(frame);
+    Transfer(sent, std::span(payload).subspan(1));
+  } else if (const Reply reply = Execute(payload)) {
+    lastReplyFrame_ = protocol::EncodeReply(state_.kind, sent, *reply);
+    Send(lastReplyFrame_);
   }
   FlushBroadcasts();
 }
@@ -161,7 +130,7 @@ void SimBrick::HandleFrame(const std::vector<uint8_t>& payload) {
 // Requests
 
 Reply SimBrick::Execute(std::span<const uint8_t> request) {
-  const uint8_t base = request[0] & static_cast<uint8_t>(~protocol::kToggleBit);
+  const uint8_t base = BaseOpcode(request[0]);
   const auto p = request.subspan(1);
   if (firmware_ != Firmware::kRunning) return ExecuteRomRequest(request);
   const std::vector<uint8_t> empty;
@@ -197,7 +166,7 @@ Reply SimBrick::Execute(std::span<const uint8_t> request) {
     case op::kAbsVar:
     case op::kAndVar:
     case op::kOrVar:
-      VariableOp(state_, base, p[0], state_.Read(p[1], static_cast<int16_t>(Le16(p, 2))));
+      VariableOp(state_, base, p[0], state_.Read(p[1], SignedLe16(p, 2)));
       return empty;
     case op::kOutput:
       OutputMode(state_, p[0]);
@@ -220,7 +189,7 @@ Reply SimBrick::Execute(std::span<const uint8_t> request) {
       state_.ClearTimer(p[0]);
       return empty;
     case op::kDisplay:
-      SelectDisplay(state_, p[0], state_.Read(p[0], static_cast<int16_t>(Le16(p, 1))));
+      SelectDisplay(state_, p[0], state_.Read(p[0], SignedLe16(p, 1)));
       return empty;
     case op::kSetWatch:
       state_.SetWatch(p[0], p[1]);
@@ -241,7 +210,7 @@ Reply SimBrick::Execute(std::span<const uint8_t> request) {
       ClearSensorValue(state_, p[0]);
       return empty;
     case op::kSetDatalog:
-      return std::vector<uint8_t>{SetDatalog(state_, static_cast<int16_t>(Le16(p, 0)))};
+      return std::vector<uint8_t>{SetDatalog(state_, SignedLe16(p, 0))};
     case op::kDatalogNext:
       return std::vector<uint8_t>{DatalogNext(state_, p[0], p[1])};
     case op::kUploadDatalog:
@@ -313,7 +282,7 @@ Reply SimBrick::Execute(std::span<const uint8_t> request) {
 // Without firmware only the ROM listens: ping, versions (firmware words 0), the firmware
 // download requests and the unlock.
 Reply SimBrick::ExecuteRomRequest(std::span<const uint8_t> request) {
-  const uint8_t base = request[0] & static_cast<uint8_t>(~protocol::kToggleBit);
+  const uint8_t base = BaseOpcode(request[0]);
   const auto p = request.subspan(1);
   switch (base) {
     case op::kPing:
@@ -354,78 +323,38 @@ void SimBrick::StopIfUsedAll(int slot, BodyKind kind) {
 Reply SimBrick::BeginDownload(BodyKind body, std::span<const uint8_t> p) {
   const int number = Le16(p, 1);
   const int length = Le16(p, 3);
-  if (!state_.programs.ValidNumber(body, number)) return std::vector<uint8_t>{kStatusBadNumber};
+  if (!state_.programs.ValidNumber(body, number)) return std::vector<uint8_t>{status::kBadNumber};
   // The firmware moves code around to make room, so nothing may run meanwhile: a download
   // into a body some task executes stops all tasks.
   StopIfUsed(state_.currentSlot, body, number);
   if (!state_.programs.Allocate(state_.currentSlot, body, number, length, state_.datalog.Bytes())) {
-    return std::vector<uint8_t>{kStatusNoMemory};
+    return std::vector<uint8_t>{status::kNoMemory};
   }
-  download_ = Download{};
-  download_.kind = DownloadKind::kProgram;
-  download_.slot = state_.currentSlot;
-  download_.body = body;
-  download_.number = number;
-  return std::vector<uint8_t>{kStatusOk};
+  download_.BeginProgram(state_.currentSlot, body, number);
+  return std::vector<uint8_t>{status::kOk};
 }
 
 Reply SimBrick::StartFirmware(std::span<const uint8_t> p) {
   // With firmware in place the request is ignored; the firmware must be deleted first.
   if (firmware_ == Firmware::kRunning) return std::nullopt;
-  download_ = Download{};
-  download_.kind = DownloadKind::kFirmware;
-  download_.imageChecksum = Le16(p, 2);
+  download_.BeginFirmware(Le16(p, 2));
   firmware_ = Firmware::kAbsent;
-  return std::vector<uint8_t>{kStatusOk};
+  return std::vector<uint8_t>{status::kOk};
 }
 
-bool SimBrick::FirmwareImageGood() const {
-  const size_t n = std::min(download_.image.size(), kFirmwareChecksumBytes);
-  uint32_t sum = 0;
-  for (size_t i = 0; i < n; ++i) sum += download_.image[i];
-  return !download_.image.empty() && static_cast<uint16_t>(sum) == download_.imageChecksum;
-}
-
-// Transfer Data: index, length, data, data checksum. Blocks count 1, 2, ...; index 0 marks
-// the last block (its checksum is not checked). A block whose index repeats the previous
-// one is a retry: the previous answer goes out again. Any other index out of turn is not
-// answered. After a checksum error the sender must go on with the next index.
-Reply SimBrick::Transfer(std::span<const uint8_t> p, bool& resend) {
-  const uint16_t index = Le16(p, 0);
+void SimBrick::Transfer(uint8_t sent, std::span<const uint8_t> p) {
   const size_t length = Le16(p, 2);
-  const auto data = p.subspan(4, length);
-  const uint8_t dataChecksum = p[4 + length];
-  if (download_.kind == DownloadKind::kNone) return std::vector<uint8_t>{kStatusNoDownload};
-  if (download_.haveLast && index == download_.lastIndex && index != 0) {
-    resend = true;
-    return std::nullopt;
+  const DownloadReceiver::Outcome outcome =
+      download_.Block(Le16(p, 0), p.subspan(4, length), p[4 + length], state_.programs);
+  using Kind = DownloadReceiver::Outcome::Kind;
+  if (outcome.kind == Kind::kResend && !download_.LastReply().empty()) {
+    Send(download_.LastReply());
+  } else if (outcome.kind == Kind::kStatus) {
+    if (outcome.firmwareComplete) firmware_ = Firmware::kLoaded;
+    lastReplyFrame_ = protocol::EncodeReply(state_.kind, sent, std::vector{outcome.status});
+    download_.SetLastReply(lastReplyFrame_);
+    Send(lastReplyFrame_);
   }
-  if (index != 0 && index != download_.nextIndex) return std::nullopt;
-  download_.haveLast = true;
-  download_.lastIndex = index;
-  ++download_.nextIndex;
-  if (index != 0 && protocol::Checksum(data) != dataChecksum) {
-    return std::vector<uint8_t>{kStatusBlockChecksum};
-  }
-  if (download_.kind == DownloadKind::kFirmware) {
-    if (download_.image.size() + data.size() > kMaxFirmwareBytes) {
-      // An image larger than the firmware area: the ROM stops listening to this download.
-      download_ = Download{};
-      return std::nullopt;
-    }
-    download_.image.insert(download_.image.end(), data.begin(), data.end());
-    if (index != 0) return std::vector<uint8_t>{kStatusOk};
-    const bool good = FirmwareImageGood();
-    if (good) firmware_ = Firmware::kLoaded;
-    download_.kind = DownloadKind::kNone;
-    return std::vector<uint8_t>{good ? kStatusOk : kStatusImageChecksum};
-  }
-  state_.programs.WriteBody(download_.slot, download_.body, download_.number,
-                            static_cast<int>(download_.offset), data.data(),
-                            static_cast<int>(data.size()));
-  download_.offset += data.size();
-  if (index == 0) download_.kind = DownloadKind::kNone;
-  return std::vector<uint8_t>{kStatusOk};
 }
 
 Reply SimBrick::Unlock(std::span<const uint8_t> p) {
@@ -437,10 +366,10 @@ Reply SimBrick::Unlock(std::span<const uint8_t> p) {
   if (!keyOk) return std::nullopt;
   // A download that ended without an index-0 block is checked now, as the ROM checksums
   // the image before it starts it.
-  if (firmware_ == Firmware::kAbsent && download_.kind == DownloadKind::kFirmware &&
-      FirmwareImageGood()) {
+  if (firmware_ == Firmware::kAbsent && download_.FirmwareInProgress() &&
+      download_.FirmwareImageGood()) {
     firmware_ = Firmware::kLoaded;
-    download_ = Download{};
+    download_.Cancel();
   }
   if (firmware_ == Firmware::kAbsent) return std::nullopt;
   firmware_ = Firmware::kRunning;
@@ -451,7 +380,7 @@ void SimBrick::DeleteFirmware() {
   // Programs and the datalog live in the firmware's memory and go with it.
   vm_.StopAll();
   firmware_ = Firmware::kAbsent;
-  download_ = Download{};
+  download_.Cancel();
   for (int slot = 0; slot < state_.programs.Limits().slots; ++slot) {
     state_.programs.DeleteAll(slot, BodyKind::kTask);
     state_.programs.DeleteAll(slot, BodyKind::kSub);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "brick/protocol/wire_values.h"
 #include "brick/sim/instruction_length.h"
 #include "brick/sim/operations.h"
 
@@ -12,7 +13,7 @@ namespace {
 namespace op = protocol::op;
 
 int16_t Le16(const uint8_t* p) {
-  return static_cast<int16_t>(p[0] | p[1] << 8);
+  return protocol::SignedLe16({p, 2}, 0);
 }
 
 // CyberMaster OnWait times count tenths of a second.
@@ -162,7 +163,7 @@ void Vm::Step(BrickState& state, Task& task) {
     return;
   }
   // The 0x08 bit only tells repeated requests apart; in a body both forms are the same.
-  const uint8_t opcode = task.code[pc] & 0xF7;
+  const uint8_t opcode = protocol::BaseOpcode(task.code[pc]);
   const int length = (*lengths_)[opcode];
   if (length == 0 || pc + length > task.size) {
     Stop(task);

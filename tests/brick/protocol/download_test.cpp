@@ -102,6 +102,28 @@ TEST(ProgramDownload, BlockIndexesAndSizes) {
   }
 }
 
+// The link counts progress by the data each block carries, in either form of the
+// alternating bit; nothing else carries transfer data.
+TEST(ProgramDownload, TransferDataLengthReadsTheLengthField) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    size_t length;
+  };
+  const Case cases[] = {
+      {"Block", "45 01 00 03 00 51 01 50 a2", 3},
+      {"ToggledBlock", "4d 02 00 02 00 51 01 52", 2},
+      {"LongBlock", "45 00 00 c8 01", 456},
+      {"HeadOnly", "45 01 00", 0},
+      {"BeginTask", "25 00 00 00 03 00", 0},
+      {"Ping", "10", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(TransferDataLength(Hex(c.bytes)), c.length);
+  }
+}
+
 TEST(ProgramDownload, EmptyBodyIsOnlyTheBegin) {
   Requests r = ProgramDownload(Encoder(kRcx), K::kSub, 1, {});
   ASSERT_TRUE(r.ok());
