@@ -3,6 +3,7 @@
 #include "language/dispatch.h"
 #include "language/messages.h"
 #include "language/program_lines.h"
+#include "shared/text_file.h"
 
 namespace tolle {
 
@@ -51,6 +52,7 @@ std::string RunSyntaxCheck(Language& lang, std::string programText,
   screen.DoEvents();
   lang.ClearDefines();
   std::string workingCopy = std::move(programText);
+  StripByteOrderMark(workingCopy);
   // A failing pass has reported its lines; the check goes on regardless.
   lang.ExpandIncludes(workingCopy, programDir);
   lang.RegisterDefines(workingCopy);
@@ -88,6 +90,7 @@ DownloadOutcome RunDownload(Language& lang, std::string programText,
   outcome.brickAnswered = true;
   lang.ClearDefines();
   outcome.workingCopy = std::move(programText);
+  StripByteOrderMark(outcome.workingCopy);
   if (!lang.ExpandIncludes(outcome.workingCopy, programDir) ||
       !lang.RegisterDefines(outcome.workingCopy)) {
     screen.CloseProgress();
