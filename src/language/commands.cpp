@@ -84,85 +84,18 @@ bool CheckExistingFile(Language& lang, std::string_view name, std::string_view l
 bool CheckKind(Language& lang, ArgKind kind, size_t index, std::string_view line) {
   auto& args = lang.g.gsArgs;
   const std::string_view s = args[index];
+  if (IsRangeKind(kind)) return CheckRange(lang, kind, s);
   switch (kind) {
-    case ArgKind::None:
-      return true;
-    case ArgKind::VarNo:
-      return CheckVarNumber(lang, s);
-    case ArgKind::TimerNo:
-      return CheckTimerNumber(lang, s);
-    case ArgKind::Constant:
-      return CheckConstant(lang, s, false, false);
-    case ArgKind::PositiveConstant:
-      return CheckConstant(lang, s, true, false);
-    case ArgKind::ByteConstant:
-      return CheckConstant(lang, s, false, true);
-    case ArgKind::SmallConstant:
-      return CheckSmallConstant(lang, s, false);
-    case ArgKind::SmallConstantUpTo6:
-      return CheckSmallConstant(lang, s, true);
-    case ArgKind::RandomConstant:
-      return CheckRandomConstant(lang, s, false, false);
-    case ArgKind::ByteRandomConstant:
-      return CheckRandomConstant(lang, s, true, false);
-    case ArgKind::SmallRandomConstant:
-      return CheckRandomConstant(lang, s, false, true);
     case ArgKind::MotorList:
       return CheckMotorList(lang, s);
-    case ArgKind::TachoNo:
-      return CheckTachoNumber(lang, s);
-    case ArgKind::MotorCurrentNo:
-      return CheckMotorCurrentNumber(lang, s);
-    case ArgKind::SensorNo:
-      return CheckSensorNumber(lang, s);
-    case ArgKind::WatchNo:
-      return CheckWatchNumber(lang, s);
-    case ArgKind::PBMessageNo:
-      return CheckPBMessageNumber(lang, s);
-    case ArgKind::AgcNo:
-      return CheckAGCNumber(lang, s);
-    case ArgKind::SensorType:
-      return CheckSensorType(lang, s);
-    case ArgKind::SensorMode:
-      return CheckSensorMode(lang, s);
     case ArgKind::OptionalSlope:
       if (s.empty()) {
         args[index] = "0";
         return true;
       }
       return CheckSensorSlope(lang, s);
-    case ArgKind::DriveNo:
-      return CheckDriveNumbers(lang, s, {}, false);
     case ArgKind::DrivePair:
       return CheckDriveNumbers(lang, s, args[index + 1], true);
-    case ArgKind::TaskNo:
-      return CheckTaskNumber(lang, s);
-    case ArgKind::SubNo:
-      return CheckSubNumber(lang, s);
-    case ArgKind::ProgramNo:
-      return CheckProgramNumber(lang, s);
-    case ArgKind::RelOp:
-      return CheckRelOp(lang, s);
-    case ArgKind::Time:
-      return CheckTime(lang, s, false);
-    case ArgKind::TimeOrZero:
-      return CheckTime(lang, s, true);
-    case ArgKind::PauseTime:
-      return CheckPauseTime(lang, s);
-    case ArgKind::Frequency:
-      return CheckFrequency(lang, s);
-    case ArgKind::SystemSound:
-      return CheckSystemSound(lang, s);
-    case ArgKind::TxNumber:
-      return CheckTxNumber(lang, s);
-    case ArgKind::Hours:
-      return CheckWatchValue(lang, s, false);
-    case ArgKind::Minutes:
-      return CheckWatchValue(lang, s, true);
-    case ArgKind::ImmediateRetries:
-      return CheckRetries(lang, s, false);
-    case ArgKind::DownloadRetries:
-      return CheckRetries(lang, s, true);
     case ArgKind::FileName:
       return CheckFileName(lang, s);
     case ArgKind::FileOption:
@@ -175,13 +108,9 @@ bool CheckKind(Language& lang, ArgKind kind, size_t index, std::string_view line
       return CheckDatalogRange(lang, s, args[index + 1]);
     case ArgKind::ExistingFile:
       return CheckExistingFile(lang, s, line);
-    case ArgKind::Source:
-    case ArgKind::Refused:
-    case ArgKind::BlankNumber:
-    case ArgKind::InvalidSource:
-      break;  // outcomes of a source table, judged by CheckSource
+    default:
+      return true;  // None, and the source kinds (judged by CheckSource)
   }
-  return true;
 }
 
 // The Source in gsArgs(index) chooses the check of the Number in gsArgs(index + 1).

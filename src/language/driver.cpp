@@ -4,6 +4,7 @@
 #include "language/messages.h"
 #include "language/program_lines.h"
 #include "shared/link_setup.h"
+#include "shared/text_file.h"
 
 namespace tolle {
 
@@ -44,6 +45,7 @@ std::string RunSyntaxCheck(Language& lang, std::string programText,
   screen.DoEvents();
   lang.ClearDefines();
   std::string workingCopy = std::move(programText);
+  StripByteOrderMark(workingCopy);
   // A failing pass has reported its lines; the check goes on regardless.
   lang.ExpandIncludes(workingCopy, programDir);
   lang.RegisterDefines(workingCopy);
@@ -81,6 +83,7 @@ DownloadOutcome RunDownload(Language& lang, std::string programText,
   outcome.brickAnswered = true;
   lang.ClearDefines();
   outcome.workingCopy = std::move(programText);
+  StripByteOrderMark(outcome.workingCopy);
   if (!lang.ExpandIncludes(outcome.workingCopy, programDir) ||
       !lang.RegisterDefines(outcome.workingCopy)) {
     screen.CloseProgress();

@@ -20,7 +20,7 @@ bool RunLineLoop(Language& lang, std::string_view text, bool stopAtFailure,
                  const std::function<void()>& afterLine = {});
 
 // Checks every line of the program (folder: where relative #INCLUDE names are looked up
-// first). Nothing is sent. Afterwards the results window holds every error, or the OK line.
+// first). A byte-order mark before the first line is not part of the program. Nothing is sent. Afterwards the results window holds every error, or the OK line.
 // Answers the preprocessed working copy of the text.
 std::string RunSyntaxCheck(Language& lang, std::string programText,
                            const std::filesystem::path& programDir);

@@ -96,6 +96,21 @@ TEST_F(DriverTest, SyntaxCheckReportsEveryError) {
   EXPECT_EQ(g.gDefines[0].Name, "M");
 }
 
+TEST_F(DriverTest, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
+  g.giBrickType = kRcx;
+  std::string working = RunSyntaxCheck(lang, "\xEF\xBB\xBFStopAllTasks()\r\nOn(0)\r\n", {});
+  EXPECT_EQ(screen.results, "<--------Syntax check OK-------->\r\n");
+  EXPECT_EQ(working, "StopAllTasks()\r\nOn(0)\r\n");
+
+  working = RunSyntaxCheck(lang, "On(0)\r\n\xEF\xBB\xBFOn(1)", {});
+  EXPECT_EQ(screen.results.rfind("\xEF\xBB\xBFOn(1) is an invalid command!", 0), 0u)
+      << "a mark further on is part of its line";
+
+  const DownloadOutcome outcome = RunDownload(lang, "\xEF\xBB\xBFOn(0)\r\n", {});
+  EXPECT_TRUE(outcome.allLinesValid);
+  EXPECT_EQ(Sent(), std::vector<std::string>{"On 0"});
+}
+
 TEST_F(DriverTest, DownloadWithoutABrickSavesAndStops) {
   int saves = 0;
   const DownloadOutcome outcome = RunDownload(lang, "On(0)", {}, [&] { ++saves; });

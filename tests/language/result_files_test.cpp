@@ -2,9 +2,17 @@
 #include "language/result_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
 
 #include "support/command_fixture.h"
 #include "support/temp_folder.h"
@@ -183,6 +191,91 @@ TEST_F(ResultFileTest, UpDatalogToOptionChecks) {
   const std::string negative = "UpDatalogTo(-1,1," + file + ",NEW,ALL)";
   EXPECT_FALSE(Run(negative));
   EXPECT_EQ(g.gsErrorText, Err("Invalid variable in command: ", negative));
+}
+
+// Runs write in a child process whose files may not grow beyond limit bytes (the way a full
+// disk fails a write); answers the child's exit status, or minus the signal that ended it.
+int WithFileSizeLimit(rlim_t limit, bool ignoreTheSignal, const std::function<bool()>& write) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (ignoreTheSignal) std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    const rlimit size{limit, limit};
+    setrlimit(RLIMIT_FSIZE, &size);
+    _exit(write() ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+// A write that cannot be completed never costs the old content: NEW and NEWLINE write a new
+// file beside the old one and put it in place only once it is whole; APPEND and APPENDLINE
+// only ever add to the end.
+TEST(ResultFileWriteTest, AFailedWriteKeepsTheOldContent) {
+  struct Case {
+    const char* option;
+    bool ignoreTheSignal;  // the write fails with an error instead of the process ending
+    int status;
+  };
+  const Case cases[] = {
+      {"NEW", true, 1},
+      {"NEWLINE", true, 1},
+      {"NEWLINE", false, -SIGXFSZ},
+      {"APPEND", true, 1},
+      {"APPENDLINE", false, -SIGXFSZ},
+  };
+  const std::string old(100, 'o');
+  const std::string text(5000, 'n');
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.option) + (c.ignoreTheSignal ? "" : ", signalled"));
+    TempFolder folder;
+    const std::string file = folder.File("R.DAT");
+    std::ofstream(file, std::ios::binary) << old;
+    const FileOption option = *ParseFileOption(c.option);
+    EXPECT_EQ(WithFileSizeLimit(1000, c.ignoreTheSignal,
+                                [&] { return WriteResultFile(file, option, text); }),
+              c.status);
+    const std::string now = TempFolder::Read(file);
+    if (option.append) {
+      EXPECT_TRUE(now.starts_with(old)) << now.size();
+    } else {
+      EXPECT_TRUE(now == old) << now.size();
+    }
+    if (c.ignoreTheSignal) {
+      EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
+    }
+  }
+}
+
+TEST(ResultFileWriteTest, AReplacedFileKeepsItsModeAndItsLinks) {
+  namespace fs = std::filesystem;
+  TempFolder folder;
+  const std::string file = folder.File("R.DAT");
+  std::ofstream(file, std::ios::binary) << "old";
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  const std::string link = folder.File("L.DAT");
+  fs::create_symlink("R.DAT", link);
+
+  EXPECT_TRUE(WriteResultFile(link, *ParseFileOption("NEW"), "new"));
+  EXPECT_EQ(TempFolder::Read(file), "new");
+  EXPECT_TRUE(fs::is_symlink(link)) << "the link still points at the file";
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// A pipe or a device is written where it is: only a plain file is replaced.
+TEST(ResultFileWriteTest, APipeIsWrittenInPlace) {
+  TempFolder folder;
+  const std::string fifo = folder.File("R.FIFO");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] { received = TempFolder::Read(fifo); });
+  EXPECT_TRUE(WriteResultFile(fifo, *ParseFileOption("NEWLINE"), " 12 \r\n"));
+  reader.join();
+  EXPECT_EQ(received, " 12 \r\n");
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 }  // namespace
