@@ -365,7 +365,8 @@ TEST(VmTest, TurnOffRespectsNeverSetting) {
 
 // A delete stops all tasks when some task runs the code it removes, and nothing otherwise,
 // whether the host asks for it or a program does it. Tasks 0 and 1 count in endless loops;
-// task 2 and subroutine 0 are defined but unused.
+// task 2 and subroutine 0 are defined but unused. In a program the delete stands at the top
+// of task 0, so "61 00" is a task deleting itself.
 struct DeleteCase {
   const char* name;
   const char* instruction;
@@ -378,6 +379,7 @@ const DeleteCase kDeletes[] = {
     {"UnusedSub", "c1 00", BodyKind::kSub, 0, 2},
     {"UnusedTask", "61 02", BodyKind::kTask, 2, 2},
     {"RunningTask", "61 01", BodyKind::kTask, 1, 0},
+    {"TaskThatDeletes", "61 00", BodyKind::kTask, 0, 0},
     {"AllSubsNoneRunning", "70", BodyKind::kSub, 0, 2},
     {"AllTasksWhileTasksRun", "40", BodyKind::kTask, 2, 0},
 };
@@ -420,16 +422,6 @@ TEST_P(DeleteTest, InProgram) {
 
 INSTANTIATE_TEST_SUITE_P(Deletes, DeleteTest, ::testing::ValuesIn(kDeletes),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST(VmTest, ProgramThatDeletesItsOwnTaskStopsAllTasks) {
-  SimBrick brick;
-  ASSERT_TRUE(brick.LoadBody(0, BodyKind::kTask, 0, Hex("71 01  43 02 05 00  61 00  51 01")));
-  ASSERT_TRUE(brick.LoadBody(0, BodyKind::kTask, 1, Hex("24 01 02 01 00  27 86")));
-  brick.StartTask(0);
-  brick.AdvanceMs(1000);
-  EXPECT_EQ(brick.Tasks().RunningCount(), 0);
-  EXPECT_TRUE(brick.State().sounds.empty());
-}
 
 TEST(VmTest, SelectProgramStopsExecution) {
   SimBrick brick = RunTask("91 02  14 00 02 01 00");
