@@ -191,153 +191,185 @@ bool RcxLink::Immediate(const Instruction& instruction) {
   return true;
 }
 
-bool RcxLink::Straight(const std::function<std::string(Assembler&)>& assemble,
-                       const std::function<Instruction(const Encoder&)>& encode) {
+// Every operation that is an instruction goes this one way: into the body while one is
+// open, else out as a request (the opcode table says which may stand where).
+bool RcxLink::Operation(const Instruction& instruction) {
   if (inBody_) {
-    const std::string error = assemble(assembler_);
+    const std::string error = assembler_.Add(instruction);
     return error.empty() || Failed(error);
   }
-  return Immediate(encode(encoder_));
+  return Immediate(instruction);
 }
 
-bool RcxLink::BodyOnly(const std::function<std::string(Assembler&)>& assemble) {
+// A structure operation only exists in a body.
+bool RcxLink::Structure(const std::function<std::string(Assembler&)>& assemble) {
   if (!inBody_) return Failed(std::string(text::kOnlyInBody));
   const std::string error = assemble(assembler_);
   return error.empty() || Failed(error);
 }
 
-#define TOLLE_VAR_OP(Name)                                                            \
-  bool RcxLink::Name(int16_t varNo, int16_t source, int16_t number) {                 \
-    return Straight([&](Assembler& a) { return a.Name(varNo, source, number); },      \
-                    [&](const Encoder& e) { return e.Name(varNo, source, number); }); \
-  }
-TOLLE_VAR_OP(SetVar)
-TOLLE_VAR_OP(SumVar)
-TOLLE_VAR_OP(SubVar)
-TOLLE_VAR_OP(MulVar)
-TOLLE_VAR_OP(DivVar)
-TOLLE_VAR_OP(SgnVar)
-TOLLE_VAR_OP(AbsVar)
-TOLLE_VAR_OP(AndVar)
-TOLLE_VAR_OP(OrVar)
-#undef TOLLE_VAR_OP
-
-#define TOLLE_ONE_ARG_OP(Name, Type)                                  \
-  bool RcxLink::Name(Type value) {                                    \
-    return Straight([&](Assembler& a) { return a.Name(value); },      \
-                    [&](const Encoder& e) { return e.Name(value); }); \
-  }
-TOLLE_ONE_ARG_OP(StartTask, int16_t)
-TOLLE_ONE_ARG_OP(StopTask, int16_t)
-TOLLE_ONE_ARG_OP(DeleteTask, int16_t)
-TOLLE_ONE_ARG_OP(DeleteSub, int16_t)
-TOLLE_ONE_ARG_OP(On, std::string_view)
-TOLLE_ONE_ARG_OP(Off, std::string_view)
-TOLLE_ONE_ARG_OP(Float, std::string_view)
-TOLLE_ONE_ARG_OP(SetFwd, std::string_view)
-TOLLE_ONE_ARG_OP(SetRwd, std::string_view)
-TOLLE_ONE_ARG_OP(AlterDir, std::string_view)
-TOLLE_ONE_ARG_OP(ClearTachoCounter, std::string_view)
-TOLLE_ONE_ARG_OP(ClearSensorValue, int16_t)
-TOLLE_ONE_ARG_OP(ClearTimer, int16_t)
-TOLLE_ONE_ARG_OP(PlaySystemSound, int16_t)
-TOLLE_ONE_ARG_OP(PBTxPower, int16_t)
-TOLLE_ONE_ARG_OP(SetDataLog, int16_t)
-TOLLE_ONE_ARG_OP(SetPowerDownTime, int16_t)
-#undef TOLLE_ONE_ARG_OP
-
-#define TOLLE_NO_ARG_OP(Name)                                    \
-  bool RcxLink::Name() {                                         \
-    return Straight([&](Assembler& a) { return a.Name(); },      \
-                    [&](const Encoder& e) { return e.Name(); }); \
-  }
-TOLLE_NO_ARG_OP(StopAllTasks)
-TOLLE_NO_ARG_OP(DeleteAllTasks)
-TOLLE_NO_ARG_OP(DeleteAllSubs)
-TOLLE_NO_ARG_OP(PBTurnOff)
-#undef TOLLE_NO_ARG_OP
-
-#define TOLLE_TWO_ARG_OP(Name)                                                \
-  bool RcxLink::Name(int16_t first, int16_t second) {                         \
-    return Straight([&](Assembler& a) { return a.Name(first, second); },      \
-                    [&](const Encoder& e) { return e.Name(first, second); }); \
-  }
-TOLLE_TWO_ARG_OP(Drive)
-TOLLE_TWO_ARG_OP(SetSensorType)
-TOLLE_TWO_ARG_OP(PlayTone)
-TOLLE_TWO_ARG_OP(SelectDisplay)
-TOLLE_TWO_ARG_OP(SetWatch)
-TOLLE_TWO_ARG_OP(DatalogNext)
-#undef TOLLE_TWO_ARG_OP
-
-bool RcxLink::SelectPrgm(int16_t number) {
-  const bool ok = Straight([&](Assembler& a) { return a.SelectPrgm(number); },
-                           [&](const Encoder& e) { return e.SelectPrgm(number); });
-  if (ok && !inBody_) selectedProgram_ = number;
+bool RcxLink::SetVar(int16_t v, int16_t s, int16_t n) {
+  return Operation(encoder_.SetVar(v, s, n));
+}
+bool RcxLink::SumVar(int16_t v, int16_t s, int16_t n) {
+  return Operation(encoder_.SumVar(v, s, n));
+}
+bool RcxLink::SubVar(int16_t v, int16_t s, int16_t n) {
+  return Operation(encoder_.SubVar(v, s, n));
+}
+bool RcxLink::MulVar(int16_t v, int16_t s, int16_t n) {
+  return Operation(encoder_.MulVar(v, s, n));
+}
+bool RcxLink::DivVar(int16_t v, int16_t s, int16_t n) {
+  return Operation(encoder_.DivVar(v, s, n));
+}
+bool RcxLink::SgnVar(int16_t v, int16_t s, int16_t n) {
+  return Operation(encoder_.SgnVar(v, s, n));
+}
+bool RcxLink::AbsVar(int16_t v, int16_t s, int16_t n) {
+  return Operation(encoder_.AbsVar(v, s, n));
+}
+bool RcxLink::AndVar(int16_t v, int16_t s, int16_t n) {
+  return Operation(encoder_.AndVar(v, s, n));
+}
+bool RcxLink::OrVar(int16_t v, int16_t s, int16_t n) {
+  return Operation(encoder_.OrVar(v, s, n));
+}
+bool RcxLink::StartTask(int16_t n) {
+  return Operation(encoder_.StartTask(n));
+}
+bool RcxLink::StopTask(int16_t n) {
+  return Operation(encoder_.StopTask(n));
+}
+bool RcxLink::StopAllTasks() {
+  return Operation(encoder_.StopAllTasks());
+}
+bool RcxLink::DeleteTask(int16_t n) {
+  return Operation(encoder_.DeleteTask(n));
+}
+bool RcxLink::DeleteAllTasks() {
+  return Operation(encoder_.DeleteAllTasks());
+}
+bool RcxLink::DeleteSub(int16_t n) {
+  return Operation(encoder_.DeleteSub(n));
+}
+bool RcxLink::DeleteAllSubs() {
+  return Operation(encoder_.DeleteAllSubs());
+}
+bool RcxLink::SelectPrgm(int16_t n) {
+  const bool ok = Operation(encoder_.SelectPrgm(n));
+  if (ok && !inBody_) selectedProgram_ = n;
   return ok;
 }
-
-bool RcxLink::SetPower(std::string_view motorList, int16_t source, int16_t number) {
-  return Straight([&](Assembler& a) { return a.SetPower(motorList, source, number); },
-                  [&](const Encoder& e) { return e.SetPower(motorList, source, number); });
+bool RcxLink::GoSub(int16_t n) {
+  return Operation(encoder_.GoSub(n));
 }
-
-bool RcxLink::SetSensorMode(int16_t number, int16_t mode, int16_t slope) {
-  return Straight([&](Assembler& a) { return a.SetSensorMode(number, mode, slope); },
-                  [&](const Encoder& e) { return e.SetSensorMode(number, mode, slope); });
+bool RcxLink::Wait(int16_t s, int16_t n) {
+  return Operation(encoder_.Wait(s, n));
 }
-
-bool RcxLink::OnWait(std::string_view motorList, int16_t number, int16_t time) {
-  return BodyOnly([&](Assembler& a) { return a.OnWait(motorList, number, time); });
+bool RcxLink::On(std::string_view motors) {
+  return Operation(encoder_.On(motors));
 }
-
-bool RcxLink::OnWaitDifferent(std::string_view motorList, int16_t number0, int16_t number1,
-                              int16_t number2, int16_t time) {
-  return BodyOnly(
-      [&](Assembler& a) { return a.OnWaitDifferent(motorList, number0, number1, number2, time); });
+bool RcxLink::Off(std::string_view motors) {
+  return Operation(encoder_.Off(motors));
 }
-
-bool RcxLink::GoSub(int16_t number) {
-  return BodyOnly([&](Assembler& a) { return a.GoSub(number); });
+bool RcxLink::Float(std::string_view motors) {
+  return Operation(encoder_.Float(motors));
 }
-
-bool RcxLink::Wait(int16_t source, int16_t number) {
-  return BodyOnly([&](Assembler& a) { return a.Wait(source, number); });
+bool RcxLink::SetFwd(std::string_view motors) {
+  return Operation(encoder_.SetFwd(motors));
+}
+bool RcxLink::SetRwd(std::string_view motors) {
+  return Operation(encoder_.SetRwd(motors));
+}
+bool RcxLink::AlterDir(std::string_view motors) {
+  return Operation(encoder_.AlterDir(motors));
+}
+bool RcxLink::SetPower(std::string_view motors, int16_t s, int16_t n) {
+  return Operation(encoder_.SetPower(motors, s, n));
+}
+bool RcxLink::Drive(int16_t n0, int16_t n1) {
+  return Operation(encoder_.Drive(n0, n1));
+}
+bool RcxLink::OnWait(std::string_view motors, int16_t n, int16_t time) {
+  return Operation(encoder_.OnWait(motors, n, time));
+}
+bool RcxLink::OnWaitDifferent(std::string_view motors, int16_t n0, int16_t n1, int16_t n2,
+                              int16_t time) {
+  return Operation(encoder_.OnWaitDifferent(motors, n0, n1, n2, time));
+}
+bool RcxLink::ClearTachoCounter(std::string_view motors) {
+  return Operation(encoder_.ClearTachoCounter(motors));
+}
+bool RcxLink::SetSensorType(int16_t sensor, int16_t type) {
+  return Operation(encoder_.SetSensorType(sensor, type));
+}
+bool RcxLink::SetSensorMode(int16_t sensor, int16_t mode, int16_t slope) {
+  return Operation(encoder_.SetSensorMode(sensor, mode, slope));
+}
+bool RcxLink::ClearSensorValue(int16_t sensor) {
+  return Operation(encoder_.ClearSensorValue(sensor));
+}
+bool RcxLink::ClearTimer(int16_t timer) {
+  return Operation(encoder_.ClearTimer(timer));
+}
+bool RcxLink::PlayTone(int16_t frequency, int16_t time) {
+  return Operation(encoder_.PlayTone(frequency, time));
+}
+bool RcxLink::PlaySystemSound(int16_t sound) {
+  return Operation(encoder_.PlaySystemSound(sound));
+}
+bool RcxLink::SelectDisplay(int16_t s, int16_t n) {
+  return Operation(encoder_.SelectDisplay(s, n));
+}
+bool RcxLink::SetWatch(int16_t hours, int16_t minutes) {
+  return Operation(encoder_.SetWatch(hours, minutes));
+}
+bool RcxLink::PBTxPower(int16_t n) {
+  return Operation(encoder_.PBTxPower(n));
+}
+bool RcxLink::PBTurnOff() {
+  return Operation(encoder_.PBTurnOff());
+}
+bool RcxLink::SetPowerDownTime(int16_t minutes) {
+  return Operation(encoder_.SetPowerDownTime(minutes));
+}
+bool RcxLink::SetDataLog(int16_t size) {
+  return Operation(encoder_.SetDataLog(size));
+}
+bool RcxLink::DatalogNext(int16_t s, int16_t n) {
+  return Operation(encoder_.DatalogNext(s, n));
 }
 
 bool RcxLink::If(int16_t source1, int16_t number1, int16_t relOp, int16_t source2,
                  int16_t number2) {
-  return BodyOnly([&](Assembler& a) { return a.If(source1, number1, relOp, source2, number2); });
+  return Structure([&](Assembler& a) { return a.If(source1, number1, relOp, source2, number2); });
 }
-
 bool RcxLink::While(int16_t source1, int16_t number1, int16_t relOp, int16_t source2,
                     int16_t number2) {
-  return BodyOnly([&](Assembler& a) { return a.While(source1, number1, relOp, source2, number2); });
+  return Structure(
+      [&](Assembler& a) { return a.While(source1, number1, relOp, source2, number2); });
 }
-
 bool RcxLink::Else() {
-  return BodyOnly([](Assembler& a) { return a.Else(); });
+  return Structure([](Assembler& a) { return a.Else(); });
 }
 bool RcxLink::EndIf() {
-  return BodyOnly([](Assembler& a) { return a.EndIf(); });
+  return Structure([](Assembler& a) { return a.EndIf(); });
 }
 bool RcxLink::EndWhile() {
-  return BodyOnly([](Assembler& a) { return a.EndWhile(); });
+  return Structure([](Assembler& a) { return a.EndWhile(); });
 }
 bool RcxLink::Loop(int16_t source, int16_t number) {
-  return BodyOnly([&](Assembler& a) { return a.Loop(source, number); });
+  return Structure([&](Assembler& a) { return a.Loop(source, number); });
 }
 bool RcxLink::EndLoop() {
-  return BodyOnly([](Assembler& a) { return a.EndLoop(); });
+  return Structure([](Assembler& a) { return a.EndLoop(); });
 }
 
 // Outside a body the brick has no request that broadcasts a message, but the PC's own
 // message request sets the message of every brick in range, which is what the command means.
 bool RcxLink::SendPBMessage(int16_t source, int16_t number) {
-  if (inBody_) {
-    const std::string error = assembler_.SendPBMessage(source, number);
-    return error.empty() || Failed(error);
-  }
+  if (inBody_) return Operation(encoder_.SendPBMessage(source, number));
   int16_t value = number;
   if (source == protocol::source::kVariable) {
     const auto polled = Poll(source, number);
@@ -352,10 +384,7 @@ bool RcxLink::SendPBMessage(int16_t source, int16_t number) {
 }
 
 bool RcxLink::ClearPBMessage() {
-  if (inBody_) {
-    const std::string error = assembler_.ClearPBMessage();
-    return error.empty() || Failed(error);
-  }
+  if (inBody_) return Operation(encoder_.ClearPBMessage());
   const Instruction message = encoder_.PcMessage(0);
   if (!message.ok()) return Failed(message.error);
   return Exchange(message.bytes(), Traffic::kImmediate).has_value();

@@ -225,11 +225,10 @@ class RcxLink : public BrickControl {
   bool EnsureOpen();
   // A fresh start on a just opened transport: toggle, long-term statistics, line timing.
   void StartSession();
-  // An operation that is an instruction in a body and a request outside one.
-  bool Straight(const std::function<std::string(Assembler&)>& assemble,
-                const std::function<Instruction(const Encoder&)>& encode);
-  // An operation that only exists in a body.
-  bool BodyOnly(const std::function<std::string(Assembler&)>& assemble);
+  // An operation that is an instruction: assembled in a body, a request outside one.
+  bool Operation(const Instruction& instruction);
+  // A structure operation (If, Loop, ...): only in a body.
+  bool Structure(const std::function<std::string(Assembler&)>& assemble);
   bool Immediate(const Instruction& instruction);
   bool Begin(Assembler::BodyKind kind, int16_t number);
   bool End(Assembler::BodyKind kind, bool download);

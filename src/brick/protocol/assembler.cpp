@@ -45,6 +45,20 @@ std::string Assembler::TooLarge(size_t size) const {
 
 std::string Assembler::Add(const Instruction& inst) {
   if (!inst.ok()) return inst.error;
+  const Opcode* row = FindOpcode(inst.code[0], encoder_.brick());
+  if (row == nullptr || (row->use & kProgram) == 0) {
+    return std::string(row != nullptr ? row->mnemonic : "this request") +
+           " cannot stand in a task or subroutine";
+  }
+  // On the brick a subroutine that calls another one stops all tasks when it returns.
+  if (row->code == op::kGoSub && kind_ == BodyKind::kSub) {
+    return "a subroutine cannot call a subroutine";
+  }
+  return Append(inst);
+}
+
+std::string Assembler::Append(const Instruction& inst) {
+  if (!inst.ok()) return inst.error;
   if (minSize_ + inst.size > maxBodyBytes_) return TooLarge(minSize_ + inst.size);
   if (pieces_.empty() || pieces_.back().branch || openLabel_) {
     Piece piece;
@@ -193,7 +207,7 @@ std::string Assembler::Loop(int16_t src, int16_t number) {
   if (minSize_ + set.size + kJumpSize[0] > maxBodyBytes_) {
     return TooLarge(minSize_ + set.size + kJumpSize[0]);
   }
-  Add(set);
+  Append(set);
   int start = NewLabel();
   int exit = NewLabel();
   PlaceLabel(start);
@@ -302,147 +316,6 @@ Assembler::Result Assembler::Finish() const {
     }
   }
   return result;
-}
-
-// Straight-line operations: encode and append.
-std::string Assembler::SetVar(int16_t v, int16_t s, int16_t n) {
-  return Add(encoder_.SetVar(v, s, n));
-}
-std::string Assembler::SumVar(int16_t v, int16_t s, int16_t n) {
-  return Add(encoder_.SumVar(v, s, n));
-}
-std::string Assembler::SubVar(int16_t v, int16_t s, int16_t n) {
-  return Add(encoder_.SubVar(v, s, n));
-}
-std::string Assembler::MulVar(int16_t v, int16_t s, int16_t n) {
-  return Add(encoder_.MulVar(v, s, n));
-}
-std::string Assembler::DivVar(int16_t v, int16_t s, int16_t n) {
-  return Add(encoder_.DivVar(v, s, n));
-}
-std::string Assembler::SgnVar(int16_t v, int16_t s, int16_t n) {
-  return Add(encoder_.SgnVar(v, s, n));
-}
-std::string Assembler::AbsVar(int16_t v, int16_t s, int16_t n) {
-  return Add(encoder_.AbsVar(v, s, n));
-}
-std::string Assembler::AndVar(int16_t v, int16_t s, int16_t n) {
-  return Add(encoder_.AndVar(v, s, n));
-}
-std::string Assembler::OrVar(int16_t v, int16_t s, int16_t n) {
-  return Add(encoder_.OrVar(v, s, n));
-}
-
-std::string Assembler::GoSub(int16_t sub) {
-  // On the brick a subroutine that calls another one stops all tasks when it returns.
-  if (kind_ == BodyKind::kSub) return "a subroutine cannot call a subroutine";
-  return Add(encoder_.GoSub(sub));
-}
-std::string Assembler::Wait(int16_t src, int16_t number) {
-  return Add(encoder_.Wait(src, number));
-}
-std::string Assembler::SelectPrgm(int16_t slot) {
-  return Add(encoder_.SelectPrgm(slot));
-}
-std::string Assembler::StartTask(int16_t task) {
-  return Add(encoder_.StartTask(task));
-}
-std::string Assembler::StopTask(int16_t task) {
-  return Add(encoder_.StopTask(task));
-}
-std::string Assembler::StopAllTasks() {
-  return Add(encoder_.StopAllTasks());
-}
-std::string Assembler::DeleteTask(int16_t task) {
-  return Add(encoder_.DeleteTask(task));
-}
-std::string Assembler::DeleteAllTasks() {
-  return Add(encoder_.DeleteAllTasks());
-}
-std::string Assembler::DeleteSub(int16_t sub) {
-  return Add(encoder_.DeleteSub(sub));
-}
-std::string Assembler::DeleteAllSubs() {
-  return Add(encoder_.DeleteAllSubs());
-}
-std::string Assembler::On(std::string_view list) {
-  return Add(encoder_.On(list));
-}
-std::string Assembler::Off(std::string_view list) {
-  return Add(encoder_.Off(list));
-}
-std::string Assembler::Float(std::string_view list) {
-  return Add(encoder_.Float(list));
-}
-std::string Assembler::SetFwd(std::string_view list) {
-  return Add(encoder_.SetFwd(list));
-}
-std::string Assembler::SetRwd(std::string_view list) {
-  return Add(encoder_.SetRwd(list));
-}
-std::string Assembler::AlterDir(std::string_view list) {
-  return Add(encoder_.AlterDir(list));
-}
-std::string Assembler::SetPower(std::string_view list, int16_t src, int16_t number) {
-  return Add(encoder_.SetPower(list, src, number));
-}
-std::string Assembler::Drive(int16_t n0, int16_t n1) {
-  return Add(encoder_.Drive(n0, n1));
-}
-std::string Assembler::OnWait(std::string_view list, int16_t number, int16_t time) {
-  return Add(encoder_.OnWait(list, number, time));
-}
-std::string Assembler::OnWaitDifferent(std::string_view list, int16_t n0, int16_t n1, int16_t n2,
-                                       int16_t time) {
-  return Add(encoder_.OnWaitDifferent(list, n0, n1, n2, time));
-}
-std::string Assembler::ClearTachoCounter(std::string_view list) {
-  return Add(encoder_.ClearTachoCounter(list));
-}
-std::string Assembler::SetSensorType(int16_t sensor, int16_t type) {
-  return Add(encoder_.SetSensorType(sensor, type));
-}
-std::string Assembler::SetSensorMode(int16_t sensor, int16_t mode, int16_t slope) {
-  return Add(encoder_.SetSensorMode(sensor, mode, slope));
-}
-std::string Assembler::ClearSensorValue(int16_t s) {
-  return Add(encoder_.ClearSensorValue(s));
-}
-std::string Assembler::ClearTimer(int16_t t) {
-  return Add(encoder_.ClearTimer(t));
-}
-std::string Assembler::PlayTone(int16_t f, int16_t t) {
-  return Add(encoder_.PlayTone(f, t));
-}
-std::string Assembler::PlaySystemSound(int16_t s) {
-  return Add(encoder_.PlaySystemSound(s));
-}
-std::string Assembler::SendPBMessage(int16_t src, int16_t number) {
-  return Add(encoder_.SendPBMessage(src, number));
-}
-std::string Assembler::ClearPBMessage() {
-  return Add(encoder_.ClearPBMessage());
-}
-std::string Assembler::SelectDisplay(int16_t src, int16_t number) {
-  return Add(encoder_.SelectDisplay(src, number));
-}
-std::string Assembler::SetWatch(int16_t h, int16_t m) {
-  return Add(encoder_.SetWatch(h, m));
-}
-std::string Assembler::PBTxPower(int16_t n) {
-  return Add(encoder_.PBTxPower(n));
-}
-std::string Assembler::PBTurnOff() {
-  return Add(encoder_.PBTurnOff());
-}
-std::string Assembler::SetPowerDownTime(int16_t m) {
-  return Add(encoder_.SetPowerDownTime(m));
-}
-std::string Assembler::SetDataLog(int16_t size) {
-  return Add(encoder_.SetDataLog(size));
-}
-std::string Assembler::DatalogNext(int16_t src, int16_t number) {
-  return Add(encoder_.DatalogNext(src, number));
 }
 
 }  // namespace tolle::protocol

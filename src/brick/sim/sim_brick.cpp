@@ -19,11 +19,8 @@ constexpr std::array<uint8_t, 4> kRomVersion = {0x00, 0x03, 0x00, 0x01};
 constexpr std::array<uint8_t, 4> kFirmwareVersion = {0x00, 0x03, 0x00, 0x09};
 
 namespace status = protocol::status;
-using protocol::BaseOpcode;
-using protocol::Le16;
 using protocol::PutBe16;
 using protocol::PutLe16;
-using protocol::SignedLe16;
 
 bool Matches(std::span<const uint8_t> bytes, std::span<const uint8_t> key) {
   return bytes.size() == key.size() && std::equal(bytes.begin(), bytes.end(), key.begin());
@@ -33,6 +30,13 @@ bool Matches(std::span<const uint8_t> bytes, std::span<const uint8_t> key) {
 // from another brick or the PC, datalog uploads, and Transfer Data (told apart by index).
 bool ExemptFromDuplicateRule(uint8_t base) {
   return base == op::kMessage || base == op::kUploadDatalog || base == op::kTransfer;
+}
+
+// Without firmware only the ROM listens: ping, versions, the firmware download requests and
+// the unlock.
+bool RomAnswers(uint8_t opcode) {
+  return opcode == op::kPing || opcode == op::kVersions || opcode == op::kDeleteFirmware ||
+         opcode == op::kStartFirmware || opcode == op::kUnlock;
 }
 
 }  // namespace
@@ -106,10 +110,12 @@ void SimBrick::HandleFrame(const std::vector<uint8_t>& payload) {
   if (!state_.poweredOn || payload.empty()) return;
   ++requestsHandled_;
   const uint8_t sent = payload[0];
-  const uint8_t base = BaseOpcode(sent);
+  const protocol::Opcode* row = protocol::FindOpcode(sent, state_.kind);
   const auto count = protocol::ParamCount(payload, state_.kind);
-  if (!count || *count + 1 != payload.size()) return;
-  const bool duplicate = hasLastRequest_ && sent == lastOpcode_ && !ExemptFromDuplicateRule(base);
+  if (row == nullptr || !count || *count + 1 != payload.size()) return;
+  const protocol::Operands in(*row, payload);
+  const bool duplicate =
+      hasLastRequest_ && sent == lastOpcode_ && !ExemptFromDuplicateRule(in.opcode());
   hasLastRequest_ = true;
   lastOpcode_ = sent;
   if (duplicate) {
@@ -117,9 +123,9 @@ void SimBrick::HandleFrame(const std::vector<uint8_t>& payload) {
     return;
   }
   lastReplyFrame_.clear();
-  if (base == op::kTransfer) {
-    Transfer(sent, std::span(payload).subspan(1));
-  } else if (const Reply reply = Execute(payload)) {
+  if (in.opcode() == op::kTransfer) {
+    Transfer(sent, in);
+  } else if (const Reply reply = Execute(in)) {
     lastReplyFrame_ = protocol::EncodeReply(state_.kind, sent, *reply);
     Send(lastReplyFrame_);
   }
@@ -129,27 +135,34 @@ void SimBrick::HandleFrame(const std::vector<uint8_t>& payload) {
 // ---------------------------------------------------------------------------------------
 // Requests
 
-Reply SimBrick::Execute(std::span<const uint8_t> request) {
-  const uint8_t base = BaseOpcode(request[0]);
-  const auto p = request.subspan(1);
-  if (firmware_ != Firmware::kRunning) return ExecuteRomRequest(request);
-  const std::vector<uint8_t> empty;
-  switch (base) {
+// Everything a request may ask that a program may do too goes the one way of
+// ApplyOperation; what is left here are the requests only a host sends. Instructions that
+// only exist inside programs (jumps, waits, ...) get no answer.
+Reply SimBrick::Execute(const protocol::Operands& in) {
+  if ((in.row().use & protocol::kDirect) == 0) return std::nullopt;
+  if (firmware_ != Firmware::kRunning) {
+    return RomAnswers(in.opcode()) ? ExecuteRequest(in) : std::nullopt;
+  }
+  if (const std::optional<uint8_t> status = ApplyOperation(state_, vm_, in)) {
+    if (in.row().replyBytes == 1) return std::vector<uint8_t>{*status};
+    return std::vector<uint8_t>{};
+  }
+  return ExecuteRequest(in);
+}
+
+Reply SimBrick::ExecuteRequest(const protocol::Operands& in) {
+  switch (in.opcode()) {
     case op::kPing:
-      return empty;
+      return std::vector<uint8_t>{};
     case op::kPoll: {
-      const auto value = state_.Poll(p[0], p[1]);
+      const auto value = state_.Poll(in.source(), in.number());
       if (!value) return std::nullopt;
       std::vector<uint8_t> out;
       PutLe16(out, *value);
       return out;
     }
-    case op::kVersions: {
-      if (!Matches(p, kVersionKey)) return std::nullopt;
-      std::vector<uint8_t> out(kRomVersion.begin(), kRomVersion.end());
-      out.insert(out.end(), kFirmwareVersion.begin(), kFirmwareVersion.end());
-      return out;
-    }
+    case op::kVersions:
+      return Versions(in.params());
     case op::kBattery: {
       std::vector<uint8_t> out;
       PutLe16(out, state_.batteryMillivolts);
@@ -157,176 +170,47 @@ Reply SimBrick::Execute(std::span<const uint8_t> request) {
     }
     case op::kMemMap:
       return MemoryMapReply();
-    case op::kSetVar:
-    case op::kSumVar:
-    case op::kSubVar:
-    case op::kDivVar:
-    case op::kMulVar:
-    case op::kSgnVar:
-    case op::kAbsVar:
-    case op::kAndVar:
-    case op::kOrVar:
-      VariableOp(state_, base, p[0], state_.Read(p[1], SignedLe16(p, 2)));
-      return empty;
-    case op::kOutput:
-      OutputMode(state_, p[0]);
-      return empty;
-    case op::kDirection:
-      OutputDirection(state_, p[0]);
-      return empty;
-    case op::kSetPower:
-      if (p[1] == kSrcVariable || p[1] == kSrcConstant || p[1] == kSrcRandom) {
-        OutputPower(state_, p[0], state_.Read(p[1], p[2]));
-      }
-      return empty;
-    case op::kPlayTone:
-      PlayTone(state_, Le16(p, 0), p[2]);
-      return empty;
-    case op::kSystemSound:
-      PlaySystemSound(state_, p[0]);
-      return empty;
-    case op::kClearTimer:
-      state_.ClearTimer(p[0]);
-      return empty;
-    case op::kDisplay:
-      SelectDisplay(state_, p[0], state_.Read(p[0], SignedLe16(p, 1)));
-      return empty;
-    case op::kSetWatch:
-      state_.SetWatch(p[0], p[1]);
-      return empty;
-    case op::kTxPower:
-      SetIrPower(state_, p[0]);
-      return empty;
-    case op::kPowerDownTime:
-      state_.powerDownMinutes = p[0];
-      return empty;
-    case op::kSensorType:
-      SetSensorType(state_, p[0], p[1]);
-      return empty;
-    case op::kSensorMode:
-      SetSensorMode(state_, p[0], p[1]);
-      return empty;
-    case op::kClearSensor:
-      ClearSensorValue(state_, p[0]);
-      return empty;
-    case op::kSetDatalog:
-      return std::vector<uint8_t>{SetDatalog(state_, SignedLe16(p, 0))};
-    case op::kDatalogNext:
-      return std::vector<uint8_t>{DatalogNext(state_, p[0], p[1])};
     case op::kUploadDatalog:
-      return UploadDatalog(p);
+      return UploadDatalog(in.from(), in.count());
     case op::kMessage:
-      state_.message = p[0];
+      state_.message = in.byte(0);
       return std::nullopt;
-    case op::kStartTask:
-      vm_.StartTask(state_, p[0]);
-      return empty;
-    case op::kStopTask:
-      vm_.StopTask(p[0]);
-      return empty;
-    case op::kStopAllTasks:
-      vm_.StopAll();
-      return empty;
-    case op::kSelectProgram:
-      vm_.StopAll();
-      if (p[0] < state_.programs.Limits().slots) state_.currentSlot = p[0];
-      return empty;
-    case op::kDeleteTask:
-      StopIfUsed(state_.currentSlot, BodyKind::kTask, p[0]);
-      state_.programs.Delete(state_.currentSlot, BodyKind::kTask, p[0]);
-      return empty;
-    case op::kDeleteAllTasks:
-      StopIfUsedAll(state_.currentSlot, BodyKind::kTask);
-      state_.programs.DeleteAll(state_.currentSlot, BodyKind::kTask);
-      return empty;
-    case op::kDeleteSub:
-      StopIfUsed(state_.currentSlot, BodyKind::kSub, p[0]);
-      state_.programs.Delete(state_.currentSlot, BodyKind::kSub, p[0]);
-      return empty;
-    case op::kDeleteAllSubs:
-      StopIfUsedAll(state_.currentSlot, BodyKind::kSub);
-      state_.programs.DeleteAll(state_.currentSlot, BodyKind::kSub);
-      return empty;
     case op::kBeginTask:
-      return BeginDownload(BodyKind::kTask, p);
+      return BeginDownload(BodyKind::kTask, in.body(), in.length());
     case op::kBeginSub:
-      return BeginDownload(BodyKind::kSub, p);
-    case op::kTurnOff:
-      // Answered first, then the brick switches off (unless the delay is 0, "never").
-      if (state_.powerDownMinutes != 0) {
-        vm_.StopAll();
-        state_.poweredOn = false;
-      }
-      return empty;
-    case op::kDrive:
-      DriveMotor(state_, 0, p[0] & 0x0F);
-      DriveMotor(state_, 1, p[0] >> 4);
-      return empty;
-    case op::kClearTacho:
-      ClearTachoCounters(state_, p[0]);
-      return empty;
+      return BeginDownload(BodyKind::kSub, in.body(), in.length());
     case op::kDeleteFirmware:
-      if (!Matches(p, kVersionKey)) return std::nullopt;
-      DeleteFirmware();
-      return empty;
-    case op::kStartFirmware:
-      return StartFirmware(p);
-    case op::kUnlock:
-      return Unlock(p);
-    default:
-      // Instructions that only exist inside programs (jumps, waits, ...) get no answer.
-      return std::nullopt;
-  }
-}
-
-// Without firmware only the ROM listens: ping, versions (firmware words 0), the firmware
-// download requests and the unlock.
-Reply SimBrick::ExecuteRomRequest(std::span<const uint8_t> request) {
-  const uint8_t base = BaseOpcode(request[0]);
-  const auto p = request.subspan(1);
-  switch (base) {
-    case op::kPing:
-      return std::vector<uint8_t>{};
-    case op::kVersions: {
-      if (!Matches(p, kVersionKey)) return std::nullopt;
-      std::vector<uint8_t> out(kRomVersion.begin(), kRomVersion.end());
-      out.resize(8, 0);
-      return out;
-    }
-    case op::kDeleteFirmware:
-      if (!Matches(p, kVersionKey)) return std::nullopt;
+      if (!Matches(in.params(), kVersionKey)) return std::nullopt;
       DeleteFirmware();
       return std::vector<uint8_t>{};
     case op::kStartFirmware:
-      return StartFirmware(p);
+      return StartFirmware(in.checksum());
     case op::kUnlock:
-      return Unlock(p);
+      return Unlock(in.params());
     default:
       return std::nullopt;
   }
 }
 
-void SimBrick::StopIfUsed(int slot, BodyKind kind, int number) {
-  // Deleting code a task is executing stops all tasks.
-  if (vm_.Uses(slot, kind, number)) vm_.StopAll();
-}
-
-void SimBrick::StopIfUsedAll(int slot, BodyKind kind) {
-  const int count = kind == BodyKind::kTask ? state_.programs.Limits().tasksPerSlot
-                                            : state_.programs.Limits().subsPerSlot;
-  for (int n = 0; n < count; ++n) StopIfUsed(slot, kind, n);
+// ROM 3.1; firmware 3.9 while it runs, words 0 without it.
+Reply SimBrick::Versions(std::span<const uint8_t> key) const {
+  if (!Matches(key, kVersionKey)) return std::nullopt;
+  std::vector<uint8_t> out(kRomVersion.begin(), kRomVersion.end());
+  if (firmware_ == Firmware::kRunning) {
+    out.insert(out.end(), kFirmwareVersion.begin(), kFirmwareVersion.end());
+  }
+  out.resize(8, 0);
+  return out;
 }
 
 // ---------------------------------------------------------------------------------------
 // Program and firmware downloads
 
-Reply SimBrick::BeginDownload(BodyKind body, std::span<const uint8_t> p) {
-  const int number = Le16(p, 1);
-  const int length = Le16(p, 3);
+Reply SimBrick::BeginDownload(BodyKind body, int number, int length) {
   if (!state_.programs.ValidNumber(body, number)) return std::vector<uint8_t>{status::kBadNumber};
   // The firmware moves code around to make room, so nothing may run meanwhile: a download
   // into a body some task executes stops all tasks.
-  StopIfUsed(state_.currentSlot, body, number);
+  vm_.StopAllIfUsed(state_.currentSlot, body, number);
   if (!state_.programs.Allocate(state_.currentSlot, body, number, length, state_.datalog.Bytes())) {
     return std::vector<uint8_t>{status::kNoMemory};
   }
@@ -334,18 +218,17 @@ Reply SimBrick::BeginDownload(BodyKind body, std::span<const uint8_t> p) {
   return std::vector<uint8_t>{status::kOk};
 }
 
-Reply SimBrick::StartFirmware(std::span<const uint8_t> p) {
+Reply SimBrick::StartFirmware(uint16_t checksum) {
   // With firmware in place the request is ignored; the firmware must be deleted first.
   if (firmware_ == Firmware::kRunning) return std::nullopt;
-  download_.BeginFirmware(Le16(p, 2));
+  download_.BeginFirmware(checksum);
   firmware_ = Firmware::kAbsent;
   return std::vector<uint8_t>{status::kOk};
 }
 
-void SimBrick::Transfer(uint8_t sent, std::span<const uint8_t> p) {
-  const size_t length = Le16(p, 2);
+void SimBrick::Transfer(uint8_t sent, const protocol::Operands& in) {
   const DownloadReceiver::Outcome outcome =
-      download_.Block(Le16(p, 0), p.subspan(4, length), p[4 + length], state_.programs);
+      download_.Block(in.index(), in.data(), in.dataChecksum(), state_.programs);
   using Kind = DownloadReceiver::Outcome::Kind;
   if (outcome.kind == Kind::kResend && !download_.LastReply().empty()) {
     Send(download_.LastReply());
@@ -391,9 +274,7 @@ void SimBrick::DeleteFirmware() {
 // ---------------------------------------------------------------------------------------
 // Datalog and memory map
 
-std::vector<uint8_t> SimBrick::UploadDatalog(std::span<const uint8_t> p) const {
-  const int from = Le16(p, 0);
-  const int count = Le16(p, 2);
+std::vector<uint8_t> SimBrick::UploadDatalog(int from, int count) const {
   std::vector<uint8_t> out;
   // A range that is not wholly inside the log is answered with no entries.
   if (count == 0 || from + count > state_.datalog.Size()) return out;
@@ -471,7 +352,7 @@ void SimBrick::SetMotorStalled(int motor, bool stalled) {
 }
 
 bool SimBrick::LoadBody(int slot, BodyKind kind, int number, std::span<const uint8_t> code) {
-  StopIfUsed(slot, kind, number);
+  vm_.StopAllIfUsed(slot, kind, number);
   if (!state_.programs.Allocate(slot, kind, number, static_cast<int>(code.size()),
                                 state_.datalog.Bytes())) {
     return false;

@@ -36,19 +36,19 @@ TEST(ProgramDownload, CapturedDownloadOfASubroutineAndATask) {
   Assembler a(kRcx);
   a.SetAlwaysLong(true);  // the captured task was laid out with long branches
   a.Begin(K::kTask, 0);
-  a.SetVar(1, 2, 3);
+  a.Add(a.encoder().SetVar(1, 2, 3));
   a.Loop(2, 3);
-  a.PlaySystemSound(1);
+  a.Add(a.encoder().PlaySystemSound(1));
   a.EndLoop();
   a.If(0, 1, 0, 2, 5);
-  a.On("0");
+  a.Add(a.encoder().On("0"));
   a.Else();
-  a.Off("0");
+  a.Add(a.encoder().Off("0"));
   a.EndIf();
   a.While(9, 0, 3, 2, 1);
-  a.Wait(2, 50);
+  a.Add(a.encoder().Wait(2, 50));
   a.EndWhile();
-  a.GoSub(0);
+  a.Add(a.encoder().GoSub(0));
   Assembler::Result task = a.Finish();
   ASSERT_TRUE(task.ok());
 

@@ -227,11 +227,56 @@ TEST_P(Refusal, AnswersAnErrorAndNoBytes) {
 INSTANTIATE_TEST_SUITE_P(Operations, Refusal, ::testing::ValuesIn(kRefusals),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Parameter bytes of each layout, counted from its description in opcodes.h (Transfer: the
+// fixed part before the data). The switch has no default, so a new layout must be added here.
+size_t LayoutBytes(Layout layout) {
+  switch (layout) {
+    case Layout::kNone:
+      return 0;
+    case Layout::kByte:
+    case Layout::kMotorState:
+    case Layout::kMotorDirection:
+    case Layout::kMotorMask:
+    case Layout::kJumpNear:
+    case Layout::kLoopExitNear:
+    case Layout::kDrive:
+      return 1;
+    case Layout::kTwoBytes:
+    case Layout::kWord:
+    case Layout::kSourceByte:
+    case Layout::kJumpFar:
+    case Layout::kLoopExitFar:
+    case Layout::kOnWait:
+      return 2;
+    case Layout::kMaskSourceByte:
+    case Layout::kSourceWord:
+    case Layout::kTone:
+    case Layout::kOnWaitDifferent:
+      return 3;
+    case Layout::kVarSourceWord:
+    case Layout::kTransfer:
+    case Layout::kUploadDatalog:
+      return 4;
+    case Layout::kKey:
+    case Layout::kBeginDownload:
+    case Layout::kFirmwareStart:
+      return 5;
+    case Layout::kTestNear:
+      return 6;
+    case Layout::kTestFar:
+      return 7;
+    case Layout::kUnlockText:
+      return kCyberMasterUnlockText.size();
+  }
+  return 0;
+}
+
 TEST(OpcodeTable, EveryRowIsFoundInBothFormsAndSizesAgreeWithLayouts) {
   for (const Opcode& row : kOpcodes) {
     BrickKind brick = (row.bricks & kOnRcx) ? kRcx : kCm;
     EXPECT_EQ(FindOpcode(row.code, brick), &row) << row.mnemonic;
     EXPECT_EQ(FindOpcode(row.code | kToggleBit, brick), &row) << row.mnemonic;
+    EXPECT_EQ(row.params, LayoutBytes(row.layout)) << row.mnemonic;
   }
   EXPECT_EQ(FindOpcode(0x41, kRcx), nullptr);  // Drive is the CyberMaster's
   EXPECT_EQ(FindOpcode(0x22, kCm), nullptr);   // the CyberMaster has no watch
