@@ -7,12 +7,13 @@
 //   4. convert the arguments that go to the brick into 16-bit numbers: a value outside
 //      -32768..32767 fails the line in every mode, so a syntax check already finds what a
 //      download would trip over, and nothing ever wraps;
-//   5. with sending on, the brick operation; a failing answer adds the row's tail.
+//   5. with sending on, the brick operation; a failing answer adds the row's tail. With
+//      sending off, in a check pass, the line goes to the pass's body check instead.
 //
 // Only the sends that do more than one Boolean operation have code of their own below
 // (polls, the chunked datalog upload, memory maps, statistics, Pause, ExeStart, the 2000 ms
 // after the end of a task or subroutine). A check in syntax-check mode allocates nothing
-// beyond the argument strings it reuses.
+// beyond the argument strings it reuses, and the bytecode of the body check.
 #include "language/commands.h"
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "language/args.h"
+#include "language/body_check.h"
 #include "language/command_messages.h"
 #include "language/command_table.h"
 #include "language/messages.h"
@@ -335,7 +337,7 @@ bool RunCommand(Language& lang, Command command, std::string_view line) {
   if (!RunChecks(lang, row, line)) return false;
   BrickArgs args;
   if (!ConvertArgs(lang, row, line, args)) return false;
-  if (!g.gbSendToBrick) return true;
+  if (!g.gbSendToBrick) return lang.bodies == nullptr || lang.bodies->Add(lang, row, args, line);
   return Send(lang, row, args, line);
 }
 
