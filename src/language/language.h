@@ -55,6 +55,10 @@ class Language {
   // During a check pass, where the lines that passed go to have their bodies assembled
   // (see body_check.h); nullptr otherwise.
   BodyCheck* bodies = nullptr;
+  // A dry run (a listing) goes through the lines as a download would and changes nothing on
+  // this computer: result files are judged but never created or written, and no program is
+  // started. The brick operations still go to the brick control.
+  bool dryRun = false;
 };
 
 // Removes leading spaces and tabs in place; always true.
