@@ -7,12 +7,14 @@
 //   4. convert the arguments that go to the brick into 16-bit numbers: a value outside
 //      -32768..32767 fails the line in every mode, so a syntax check already finds what a
 //      download would trip over, and nothing ever wraps;
-//   5. with sending on, the brick operation; a failing answer adds the row's tail.
+//   5. with sending on, the brick operation; a failing answer adds the row's tail. With
+//      sending off, in a check pass, the line goes to the pass's body check instead.
 //
 // Only the sends that do more than one Boolean operation have code of their own below
 // (polls, the chunked datalog upload, memory maps, statistics, Pause, ExeStart, the 2000 ms
-// after the end of a task or subroutine). A check in syntax-check mode allocates nothing
-// beyond the argument strings it reuses.
+// after the end of a task or subroutine); in a dry run they still call the brick but write no
+// result file and start no program. A check in syntax-check mode allocates nothing beyond the
+// argument strings it reuses, and the bytecode of the body check.
 #include "language/commands.h"
 
 #include <algorithm>
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "language/args.h"
+#include "language/body_check.h"
 #include "language/command_messages.h"
 #include "language/command_table.h"
 #include "language/messages.h"
@@ -168,6 +171,12 @@ bool FailFile(Language& lang, std::string_view line) {
   return lang.Fail({msg::kResultFileError, line});
 }
 
+// Writes a result file; a dry run writes nothing.
+bool WriteResult(Language& lang, std::string_view line, std::string_view name, FileOption option,
+                 const std::string& text) {
+  return lang.dryRun || WriteResultFile(name, option, text) || FailFile(lang, line);
+}
+
 bool PollValue(Language& lang, const CommandRow& row, const BrickArgs& args, std::string_view line,
                int16_t& value) {
   const std::optional<int16_t> answer = lang.brick.Poll(args.n[0], args.n[1]);
@@ -215,8 +224,7 @@ bool SendUploadDatalog(Language& lang, const CommandRow& row, const BrickArgs& a
   // The log option passed its check: "ALL" (any casing) or "VALUE".
   const bool allFields = a[4].size() == 3;
   if (!option) return FailFile(lang, line);
-  return WriteResultFile(a[2], *option, FormatResultDatalog(entries, allFields, *option)) ||
-         FailFile(lang, line);
+  return WriteResult(lang, line, a[2], *option, FormatResultDatalog(entries, allFields, *option));
 }
 
 bool SendMemMap(Language& lang, const CommandRow& row, std::string_view line, bool toFile) {
@@ -233,8 +241,7 @@ bool SendMemMap(Language& lang, const CommandRow& row, std::string_view line, bo
   const std::optional<FileOption> option = ParseFileOption(a[1]);
   if (!option) return FailFile(lang, line);
   const std::span<const int16_t> figures(map->data() + 1, map->size() - 1);
-  return WriteResultFile(a[0], *option, FormatResultValues(figures, *option)) ||
-         FailFile(lang, line);
+  return WriteResult(lang, line, a[0], *option, FormatResultValues(figures, *option));
 }
 
 bool SendStatistics(Language& lang, const CommandRow& row, std::string_view line, bool shortTerm) {
@@ -282,8 +289,7 @@ bool Send(Language& lang, const CommandRow& row, const BrickArgs& args, std::str
       const std::optional<FileOption> option = ParseFileOption(a[3]);
       if (!option) return FailFile(lang, line);
       const int16_t values[] = {value};
-      return WriteResultFile(a[2], *option, FormatResultValues(values, *option)) ||
-             FailFile(lang, line);
+      return WriteResult(lang, line, a[2], *option, FormatResultValues(values, *option));
     }
     case SendKind::UploadDatalog:
       return SendUploadDatalog(lang, row, args, line, false);
@@ -298,7 +304,7 @@ bool Send(Language& lang, const CommandRow& row, const BrickArgs& args, std::str
     case SendKind::LongTermStatistics:
       return SendStatistics(lang, row, line, false);
     case SendKind::ExeStart:
-      return lang.screen.StartProgram(lang.g.gsArgs[0]) || FailFile(lang, line);
+      return lang.dryRun || lang.screen.StartProgram(lang.g.gsArgs[0]) || FailFile(lang, line);
     case SendKind::Preprocessor:
       break;  // run by RunDefineCommand and RunIncludeCommand
   }
@@ -335,7 +341,7 @@ bool RunCommand(Language& lang, Command command, std::string_view line) {
   if (!RunChecks(lang, row, line)) return false;
   BrickArgs args;
   if (!ConvertArgs(lang, row, line, args)) return false;
-  if (!g.gbSendToBrick) return true;
+  if (!g.gbSendToBrick) return lang.bodies == nullptr || lang.bodies->Add(lang, row, args, line);
   return Send(lang, row, args, line);
 }
 

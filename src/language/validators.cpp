@@ -9,6 +9,7 @@
 #include "language/dispatch.h"
 #include "language/messages.h"
 #include "language/result_files.h"
+#include "shared/atomic_file.h"
 #include "shared/numbers.h"
 
 namespace tolle {
@@ -201,7 +202,9 @@ bool CheckDigits(Language& lang, std::string_view s) {
 bool CheckFileName(Language& lang, std::string_view s) {
   // A name with a NUL byte cannot name a file; the stream would silently cut it short.
   bool ok = !s.empty() && s.find('\0') == std::string_view::npos;
-  if (ok) {
+  if (ok && lang.dryRun) {
+    ok = CanOpenForWriting(std::string(s));
+  } else if (ok) {
     std::ofstream file(std::string(s), std::ios::out | std::ios::app | std::ios::binary);
     ok = file.is_open();
   }

@@ -48,7 +48,8 @@ bool CheckRetries(Language& lang, std::string_view s, bool download);
 bool CheckFileOption(Language& lang, std::string_view s);
 bool CheckLogOption(Language& lang, std::string_view s);
 bool CheckDigits(Language& lang, std::string_view s);
-// Opens the file for appending (creating it when missing) and closes it at once.
+// Opens the file for appending (creating it when missing) and closes it at once; a dry run
+// only finds out whether it could.
 bool CheckFileName(Language& lang, std::string_view s);
 // Asks the brick for its datalog size (entry 0) and judges From and Size against it.
 bool CheckDatalogRange(Language& lang, std::string_view from, std::string_view size);

@@ -44,7 +44,7 @@ bool WriteFileAtomically(const fs::path& file, std::string_view content) {
   const fs::path target = FinalTarget(file);
   std::error_code error;
   const fs::file_status old = fs::status(target, error);
-  if (fs::exists(old) && access(target.c_str(), W_OK) != 0) return false;
+  if (fs::exists(old) && !CanOpenForWriting(target)) return false;
   fs::path temporary = target;
   temporary += ".tmp";
   bool created = false;
@@ -57,6 +57,15 @@ bool WriteFileAtomically(const fs::path& file, std::string_view content) {
     fs::remove(temporary, ignored);
   }
   return false;
+}
+
+bool CanOpenForWriting(const fs::path& file) {
+  std::error_code error;
+  const fs::file_status status = fs::status(file, error);
+  if (fs::exists(status)) return !fs::is_directory(status) && access(file.c_str(), W_OK) == 0;
+  if (status.type() != fs::file_type::not_found) return false;
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  return fs::is_directory(folder, error) && access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
 }  // namespace tolle

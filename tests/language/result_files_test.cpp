@@ -193,6 +193,32 @@ TEST_F(ResultFileTest, UpDatalogToOptionChecks) {
   EXPECT_EQ(g.gsErrorText, Err("Invalid variable in command: ", negative));
 }
 
+// A dry run (the CLI's listing) asks the brick what a download would ask, and changes nothing
+// on this computer.
+TEST_F(ResultFileTest, ADryRunCreatesWritesAndStartsNothing) {
+  lang.dryRun = true;
+  const std::string kept = folder.File("K.DAT");
+  std::ofstream(kept, std::ios::binary) << "old";
+  brick.memMap = {1, 10};
+  brick.SetDatalog({{1, 2, 3}});
+  for (const std::string& line :
+       {"PollTo(0,5," + file + ",NEW)", "MMapTo(" + kept + ",NEW)",
+        "UpDatalogTo(1,1," + file + ",NEWLINE,ALL)", "ExeStart(" + kept + ")"}) {
+    EXPECT_TRUE(Run(line)) << g.gsErrorText;
+  }
+  EXPECT_EQ(brick.calls,
+            (std::vector<std::string>{"Poll(0,5)", "MemMap()", "BrickComPort(1)", "BrickKind(1)",
+                                      "BrickLinkType(0)", "OpenLink()", "IsBrickAlive()",
+                                      "UploadDatalog(0,1)", "UploadDatalog(1,1)"}));
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_EQ(TempFolder::Read(kept), "old");
+  EXPECT_TRUE(screen.startedPrograms.empty());
+
+  const std::string bad = "PollTo(0,5," + folder.File("no/such/P.DAT") + ",NEW)";
+  EXPECT_FALSE(Run(bad)) << "a name that could not be written still fails";
+  EXPECT_EQ(g.gsErrorText, Err("Invalid filename in command: ", bad));
+}
+
 // Runs write in a child process whose files may not grow beyond limit bytes (the way a full
 // disk fails a write); answers the child's exit status, or minus the signal that ended it.
 int WithFileSizeLimit(rlim_t limit, bool ignoreTheSignal, const std::function<bool()>& write) {
