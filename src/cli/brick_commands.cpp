@@ -4,11 +4,9 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <sstream>
 
-#include "brick/link/sim_transport.h"
-#include "brick/protocol/disassembler.h"
 #include "cli/brick_session.h"
+#include "cli/listing_command.h"
 #include "cli/read_program.h"
 #include "language/driver.h"
 #include "shared/numbers.h"
@@ -29,7 +27,7 @@ std::filesystem::path FolderOf(const std::string& file) {
   return std::filesystem::absolute(file, error).parent_path();
 }
 
-// ---- download, send, listing -----------------------------------------------------------------
+// ---- download, send -------------------------------------------------------------------------
 
 int RunDownloadCommand(const LinkArgs& args, const std::string& file, CliContext& context) {
   std::string reason;
@@ -75,49 +73,6 @@ int RunSendCommand(const LinkArgs& args, const std::string& rawLine, CliContext&
   session.screen().Flush();
   context.out << (ok ? kSuccess : kFailure) << '\n';
   return ok ? kExitOk : kExitLineFailed;
-}
-
-// A screen whose clock runs ahead on every event round, so the waits after each body end at
-// once: a listing needs no real time.
-class FastScreen : public CliScreen {
- public:
-  using CliScreen::CliScreen;
-  void DoEvents() override { ticks_ += 100; }
-  uint32_t TickCount() override { return ticks_; }
-  void Pause(uint32_t ms) override { ticks_ += ms; }
-
- private:
-  uint32_t ticks_ = 0;
-};
-
-int RunListingCommand(const LinkArgs& args, const std::string& file, CliContext& context) {
-  std::string reason;
-  auto text = ReadProgram(file, reason);
-  if (!text) {
-    context.err << "tollemarcher-cli: " << reason << '\n';
-    return kExitUsage;
-  }
-  // The download runs against a simulated brick of the chosen kind, in this process.
-  BrickSession settings(args, context);
-  sim::SimOptions options;
-  options.kind = settings.IsRcx() ? protocol::BrickKind::kRcx : protocol::BrickKind::kCyberMaster;
-  link::SimTransport brick(options);
-  FastScreen screen(context.out, context.err);
-  link::RcxLink link(&screen, brick);
-  Globals& g = settings.g();
-  Language lang(g, screen, link);
-  std::ostringstream errors;
-  const DownloadOutcome outcome = RunDownload(lang, std::move(*text), FolderOf(file));
-  screen.Flush();
-  if (!outcome.allLinesValid) return settings.Fail("the program has errors: no listing");
-  if (const auto slot = link.TakeSelectedProgram()) {
-    context.out << "program slot " << *slot << '\n';
-  }
-  for (const auto& body : link.TakeAssembledBodies()) {
-    context.out << (body.kind == protocol::Assembler::BodyKind::kTask ? "task " : "sub ")
-                << body.number << ": " << protocol::HexBytes(body.code) << '\n';
-  }
-  return kExitOk;
 }
 
 // ---- queries ---------------------------------------------------------------------------------

@@ -1,14 +1,7 @@
 #include "cli/brick_session.h"
 
-#include <cctype>
-
+#include "brick/serial/serial_tower.h"
 #include "language/driver.h"
-#include "shared/config_file.h"
-#include "shared/paths.h"
-
-#ifdef TOLLE_HAVE_SERIAL
-#include "brick/serial/serial_transport.h"
-#endif
 
 namespace tolle::cli {
 namespace {
@@ -16,23 +9,6 @@ namespace {
 // How long a transfer runs before its progress bar appears.
 constexpr auto kBarDelay = std::chrono::seconds(1);
 constexpr int kBarWidth = 30;
-
-link::TransportFactory Transports() {
-#ifdef TOLLE_HAVE_SERIAL
-  return serial::SerialAndStandardTransports();
-#else
-  return link::StandardTransports();
-#endif
-}
-
-// "COM1".."COM4" (any case) -> 0..3; -1 otherwise.
-int ComIndex(const std::string& port) {
-  if (port.size() != 4) return -1;
-  for (size_t i = 0; i < 3; ++i) {
-    if (std::toupper(static_cast<unsigned char>(port[i])) != "COM"[i]) return -1;
-  }
-  return port[3] >= '1' && port[3] <= '4' ? port[3] - '1' : -1;
-}
 
 }  // namespace
 
@@ -72,29 +48,23 @@ void CliScreen::CloseProgress() {
 }
 
 BrickSession::BrickSession(const LinkArgs& args, CliContext& context)
-    : context_(context), globals_(std::make_unique<Globals>()), screen_(context.out, context.err) {
-  const Paths paths = context.configFolder.empty()
-                          ? Paths::Choose(context.executableFolder, Paths::UserConfigFolder())
-                          : Paths(context.configFolder);
-  ConfigRecord record;
-  ReadConfigFile(paths.ConfigFile(), record);
-  Globals& g = *globals_;
-  g.giComPort = record.comPort >= 0 && record.comPort <= 3 ? record.comPort : 0;
-  g.giBrickType = record.brickType == kRcx ? kRcx : kCyberMaster;
+    : context_(context),
+      station_(std::make_unique<station::Station>(context.StationPaths())),
+      screen_(context.out, context.err) {
+  station_->Load();
+  Globals& g = station_->State();
   if (!args.brick.empty()) g.giBrickType = args.brick == "rcx" ? kRcx : kCyberMaster;
-
-  link::PortMap ports;
-  ports.Load(link::PortMapFile(paths));
+  station::PortMap& ports = station_->Ports();
   if (!args.port.empty()) {
-    const int com = ComIndex(args.port);
-    if (com >= 0) {
-      g.giComPort = static_cast<int16_t>(com);
+    const int port = station::PortMap::PortNumber(args.port);
+    if (port != 0) {
+      g.giComPort = static_cast<int16_t>(port - 1);
     } else {
       ports.SetDevice(g.giComPort + 1, args.port);
     }
   }
   device_ = ports.Device(g.giComPort + 1);
-  brick_ = std::make_unique<link::PBBRICK>(screen_, std::move(ports), Transports());
+  brick_ = station_->MakeBrick(screen_, serial::MakeSerialTower);
   language_ = std::make_unique<Language>(g, screen_, brick_->Spirit1());
 }
 

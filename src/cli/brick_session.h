@@ -13,6 +13,7 @@
 #include "cli/stdout_screen.h"
 #include "language/language.h"
 #include "shared/globals.h"
+#include "station/station.h"
 
 namespace tolle::cli {
 
@@ -44,11 +45,11 @@ class BrickSession {
  public:
   BrickSession(const LinkArgs& args, CliContext& context);
 
-  Globals& g() { return *globals_; }
+  Globals& g() { return station_->State(); }
   CliScreen& screen() { return screen_; }
   link::RcxLink& link() { return brick_->Spirit1(); }
   Language& language() { return *language_; }
-  bool IsRcx() const { return globals_->giBrickType == kRcx; }
+  bool IsRcx() const { return station_->Settings().giBrickType == kRcx; }
   // The device the link talks to ("sim", a tty, a USB tower).
   const std::string& Device() const { return device_; }
 
@@ -59,7 +60,7 @@ class BrickSession {
 
  private:
   CliContext& context_;
-  std::unique_ptr<Globals> globals_;
+  std::unique_ptr<station::Station> station_;
   CliScreen screen_;
   std::unique_ptr<link::PBBRICK> brick_;
   std::unique_ptr<Language> language_;

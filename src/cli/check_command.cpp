@@ -7,10 +7,9 @@
 #include "cli/stdout_screen.h"
 #include "language/driver.h"
 #include "language/language.h"
-#include "shared/config_file.h"
 #include "shared/globals.h"
 #include "shared/null_brick.h"
-#include "shared/paths.h"
+#include "station/settings.h"
 
 namespace tolle::cli {
 namespace {
@@ -21,12 +20,7 @@ struct CheckOptions {
 };
 
 int16_t BrickKindFromConfig(const CliContext& context) {
-  const Paths paths = context.configFolder.empty()
-                          ? Paths::Choose(context.executableFolder, Paths::UserConfigFolder())
-                          : Paths(context.configFolder);
-  ConfigRecord record;
-  ReadConfigFile(paths.ConfigFile(), record);
-  return record.brickType == kRcx ? kRcx : kCyberMaster;
+  return station::ReadSettings(context.StationPaths().ConfigFile()).giBrickType;
 }
 
 int RunCheck(const CheckOptions& options, CliContext& context) {

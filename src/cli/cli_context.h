@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <ostream>
 
+#include "shared/paths.h"
+
 namespace tolle::cli {
 
 // Exit statuses.
@@ -18,6 +20,12 @@ struct CliContext {
   std::filesystem::path executableFolder;
   std::filesystem::path configFolder;  // --config-dir; empty: the station's usual folder
   int exitCode = kExitOk;
+
+  // Where the station's settings are: --config-dir, else the station's usual folder.
+  Paths StationPaths() const {
+    return configFolder.empty() ? Paths::Choose(executableFolder, Paths::UserConfigFolder())
+                                : Paths(configFolder);
+  }
 };
 
 }  // namespace tolle::cli

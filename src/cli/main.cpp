@@ -5,10 +5,7 @@
 #include <iostream>
 #include <system_error>
 
-#ifdef TOLLE_HAVE_SERIAL
-#include <QCoreApplication>
-#endif
-
+#include "brick/serial/serial_tower.h"
 #include "cli/brick_commands.h"
 #include "cli/check_command.h"
 #include "cli/cli_context.h"
@@ -25,10 +22,7 @@ std::filesystem::path ExecutableFolder(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
-#ifdef TOLLE_HAVE_SERIAL
-  // The serial tower's port needs the application object of a Qt program.
-  QCoreApplication qtApplication(argc, argv);
-#endif
+  tolle::serial::SerialRuntime serialRuntime(argc, argv);
   std::ios::sync_with_stdio(false);
   tolle::cli::CliContext context{std::cout, std::cerr, ExecutableFolder(argv[0]), {}};
   CLI::App app{"Tollemarcher: programs and controls RCX and CyberMaster bricks"};

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "shared/brick_control.h"
+#include "shared/settings.h"
 
 namespace tolle {
 
@@ -26,7 +27,8 @@ struct Define {
   bool Free() const { return Name.empty() && Value.empty(); }
 };
 
-struct Globals {
+// The settings come first: StationSettings is the part RCX.CFG keeps.
+struct Globals : StationSettings {
   // Modes, set by the callers of the dispatcher.
   bool gbSendToBrick = false;
   bool gbDebugMode = false;
@@ -45,10 +47,6 @@ struct Globals {
   std::array<Define, kDefineSlots> gDefines;
   int16_t giDefineCount = 0;
   int16_t giFreeDefine = 0;
-
-  // Settings.
-  int16_t giBrickType = kCyberMaster;
-  int16_t giComPort = 0;  // 0..3 = COM1..COM4
 
   // Data handed to windows by the data commands.
   int16_t giDatalogLast = -1;

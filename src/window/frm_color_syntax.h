@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "window/station_settings.h"
+#include "shared/settings.h"
 
 class QLabel;
 

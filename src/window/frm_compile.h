@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <string_view>
 
-#include "window/station_settings.h"
+#include "shared/settings.h"
 
 class QTextEdit;
 

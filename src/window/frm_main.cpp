@@ -13,7 +13,8 @@
 #include <QVBoxLayout>
 
 #include "brick/link/pbbrick.h"
-#include "language/driver.h"
+#include "brick/serial/serial_tower.h"
+#include "station/live_check.h"
 #include "window/dialog_service.h"
 #include "window/frm_read_me.h"
 #include "window/ports_view.h"
@@ -21,10 +22,6 @@
 #include "window/qt_colors.h"
 #include "window/qt_screen.h"
 #include "window/syntax_colorer.h"
-
-#ifdef TOLLE_WITH_SERIAL
-#include "brick/serial/serial_transport.h"
-#endif
 
 namespace tolle {
 namespace {
@@ -34,20 +31,12 @@ constexpr uint32_t kLampGreen = 65280;
 constexpr int kConnectionCheckMs = 4000;
 constexpr int kLinkTickMs = 100;
 
-link::TransportFactory StationTransports() {
-#ifdef TOLLE_WITH_SERIAL
-  return serial::SerialAndStandardTransports();
-#else
-  return link::StandardTransports();
-#endif
-}
-
 }  // namespace
 
 FrmMain::FrmMain(Paths paths, DialogService& dialogs, BrickControl* brick, QWidget* parent)
     : QMainWindow(parent),
-      paths_(std::move(paths)),
       dialogs_(dialogs),
+      station_(std::move(paths)),
       tmrActiveConnection_(this),
       tmrPause_(this),
       linkTick_(this) {
@@ -57,21 +46,18 @@ FrmMain::FrmMain(Paths paths, DialogService& dialogs, BrickControl* brick, QWidg
   tmrActiveConnection_.setInterval(kConnectionCheckMs);
   tmrPause_.setObjectName(QStringLiteral("tmrPause"));
   connect(&tmrActiveConnection_, &QTimer::timeout, this, &FrmMain::OnConnectionTick);
-  screen_ = std::make_unique<QtScreen>(*this, settings_, dialogs_, tmrPause_);
+  screen_ = std::make_unique<QtScreen>(*this, station_.Settings(), dialogs_, tmrPause_);
+  station_.Load();
   if (brick != nullptr) {
     brick_ = brick;
-    ownPorts_ = std::make_unique<link::PortMap>();
-    ports_ = ownPorts_.get();
   } else {
-    link::PortMap map;
-    map.Load(paths_.Folder() / link::kPortMapFileName);
-    pbBrick_ = std::make_unique<link::PBBRICK>(*screen_, std::move(map), StationTransports());
+    pbBrick_ = station_.MakeBrick(*screen_, serial::MakeSerialTower);
     brick_ = &pbBrick_->Spirit1();
-    ports_ = &pbBrick_->Spirit1().Ports();
     connect(&linkTick_, &QTimer::timeout, this, [this] { pbBrick_->Spirit1().Tick(); });
     linkTick_.start(kLinkTickMs);
   }
-  lang_ = std::make_unique<Language>(globals_, *screen_, *brick_);
+  lang_ = std::make_unique<Language>(station_.State(), *screen_, *brick_);
+  documentDialogs_ = MakeDocumentDialogs();
   BuildControls();
   LoadSettings();
 }
@@ -133,7 +119,7 @@ void FrmMain::BuildControls() {
   cmbComPort_ = new QComboBox(this);
   cmbComPort_->setObjectName(ToQString(text::kComPort.name));
   cmbComPort_->setToolTip(ToQString(text::kComPort.tooltip));
-  portsView_ = new PortsView(*ports_, this);
+  portsView_ = new PortsView(station_.Ports(), this);
   cmbBrickType_ = new QComboBox(this);
   cmbBrickType_->setObjectName(ToQString(text::kBrickType.name));
   cmbBrickType_->setToolTip(ToQString(text::kBrickType.tooltip));
@@ -237,44 +223,31 @@ void FrmMain::BuildControls() {
   txtProgram_->onEnterPressed = [this] { OnEnterPressed(); };
 }
 
-// Start-up: settings from RCX.CFG (what cannot be read keeps its initial value), the lists,
-// the check boxes (a box set to 1 acts as if clicked), the editor, the link set-up, the
-// editor unlocked.
+// Start-up, with the settings read from RCX.CFG: the lists, the check boxes (a box set to 1
+// acts as if clicked), the editor, the link set-up, the editor unlocked.
 void FrmMain::LoadSettings() {
-  settings_ = ReadSettings(paths_.ConfigFile());
-  globals_.giComPort = settings_.giComPort;
-  globals_.giBrickType = settings_.giBrickType;
+  StationSettings& settings = station_.Settings();
   for (std::string_view port : text::kComPorts) cmbComPort_->addItem(ToQString(port));
-  cmbComPort_->setCurrentIndex(settings_.giComPort);
-  portsView_->ShowPort(settings_.giComPort + 1);
+  cmbComPort_->setCurrentIndex(settings.giComPort);
+  portsView_->ShowPort(settings.giComPort + 1);
   for (std::string_view kind : text::kBrickTypes) cmbBrickType_->addItem(ToQString(kind));
-  cmbBrickType_->setCurrentIndex(settings_.giBrickType);
+  cmbBrickType_->setCurrentIndex(settings.giBrickType);
   connect(cmbComPort_, &QComboBox::currentIndexChanged, this, &FrmMain::OnComPort);
   connect(cmbBrickType_, &QComboBox::currentIndexChanged, this, &FrmMain::OnBrickType);
   connect(chkActiveConnection_, &QCheckBox::toggled, this, &FrmMain::OnActiveConnection);
   connect(chkAutoSave_, &QCheckBox::toggled, this,
-          [this](bool on) { settings_.gbAutoSave = on ? 1 : 0; });
-  connect(chkColorComment_, &QCheckBox::toggled, this, [this](bool on) {
-    settings_.gbColorComment = on ? 1 : 0;
-    gbLiveColor_ = on;
-  });
-  const StationSettings read = settings_;
+          [&settings](bool on) { settings.gbAutoSave = on ? 1 : 0; });
+  connect(chkColorComment_, &QCheckBox::toggled, this,
+          [&settings](bool on) { settings.gbColorComment = on ? 1 : 0; });
+  const StationSettings read = settings;
   chkActiveConnection_->setChecked(read.gbActiveConnection == 1);
   chkAutoSave_->setChecked(read.gbAutoSave == 1);
   chkColorComment_->setChecked(read.gbColorComment == 1);
   ApplyEditorColors();
-  gbSaved_ = true;
-  ApplyLinkSetup();
+  ApplyLinkSetup(*brick_, station_.CurrentLinkSetup());
   OnUnlock();
-  globals_.gbProgramMode = false;
+  station_.State().gbProgramMode = false;
   PaintLamp(kLampRed);
-}
-
-void FrmMain::ApplyLinkSetup() {
-  const LinkSetup setup = LinkSetupFor(settings_.giComPort, settings_.giBrickType);
-  brick_->BrickComPort(setup.comPort);
-  brick_->BrickKind(setup.kind);
-  brick_->BrickLinkType(setup.linkType);
 }
 
 QString FrmMain::StatusPanel(int panel) const {
@@ -285,20 +258,18 @@ QString FrmMain::StatusPanel(int panel) const {
 
 void FrmMain::OnComPort(int index) {
   if (index < 0) return;
-  settings_.giComPort = static_cast<int16_t>(index);
-  globals_.giComPort = settings_.giComPort;
-  brick_->BrickComPort(LinkSetupFor(settings_.giComPort, settings_.giBrickType).comPort);
+  station_.Settings().giComPort = static_cast<int16_t>(index);
+  brick_->BrickComPort(station_.CurrentLinkSetup().comPort);
   portsView_->ShowPort(index + 1);
 }
 
 void FrmMain::OnBrickType(int index) {
   if (index < 0) return;
-  settings_.giBrickType = static_cast<int16_t>(index);
-  globals_.giBrickType = settings_.giBrickType;
+  station_.Settings().giBrickType = static_cast<int16_t>(index);
 }
 
 void FrmMain::OnActiveConnection(bool checked) {
-  settings_.gbActiveConnection = checked ? 1 : 0;
+  station_.Settings().gbActiveConnection = checked ? 1 : 0;
   if (checked) {
     dialogs_.Message(this, text::kWarningTitle, text::kWarning, MessageIcon::Exclamation,
                      MessageButtons::Ok);
@@ -315,11 +286,8 @@ void FrmMain::OnActiveConnection(bool checked) {
 void FrmMain::OnConnectionTick() {
   // A download holds the link; the check comes again at the next tick.
   if (downloading_) return;
-  const LinkSetup setup = LinkSetupFor(settings_.giComPort, settings_.giBrickType);
-  brick_->BrickComPort(setup.comPort);
-  brick_->BrickKind(setup.kind);
-  brick_->BrickLinkType(setup.linkType);
-  if (!brick_->OpenLink()) {
+  const station::Connection connection = station::CheckConnection(*lang_);
+  if (connection == station::Connection::kInterrupted) {
     PaintLamp(kLampRed);
     lblConnectionStatus_->setText(ToQString(text::kNotConnected));
     tmrActiveConnection_.stop();
@@ -328,7 +296,7 @@ void FrmMain::OnConnectionTick() {
                      MessageIcon::Critical, MessageButtons::Ok);
     return;
   }
-  const bool alive = brick_->IsBrickAlive();
+  const bool alive = connection == station::Connection::kConnected;
   PaintLamp(alive ? kLampGreen : kLampRed);
   lblConnectionStatus_->setText(ToQString(alive ? text::kConnected : text::kNotConnected));
 }
@@ -342,17 +310,15 @@ void FrmMain::PaintLamp(uint32_t colour) {
 // ---- Editor -----------------------------------------------------------------------------------
 
 void FrmMain::OnUnlock() {
-  if (cmdUnlock_->text() == ToQString(text::kUnlockCaption)) {
-    txtProgram_->setReadOnly(false);
-    lblLocked_->setText(ToQString(text::kUnlockedLabel));
-    cmdUnlock_->setText(ToQString(text::kLockCaption));
-    cmdUnlock_->setToolTip(ToQString(text::kLockTooltip));
-  } else if (cmdUnlock_->text() == ToQString(text::kLockCaption)) {
-    txtProgram_->setReadOnly(true);
-    lblLocked_->setText(ToQString(text::kLockedLabel));
-    cmdUnlock_->setText(ToQString(text::kUnlockCaption));
-    cmdUnlock_->setToolTip(ToQString(text::kUnlockTooltip));
-  }
+  editorLocked_ = !editorLocked_;
+  ShowLock();
+}
+
+void FrmMain::ShowLock() {
+  txtProgram_->setReadOnly(editorLocked_);
+  lblLocked_->setText(ToQString(editorLocked_ ? text::kLockedLabel : text::kUnlockedLabel));
+  cmdUnlock_->setText(ToQString(editorLocked_ ? text::kUnlockCaption : text::kLockCaption));
+  cmdUnlock_->setToolTip(ToQString(editorLocked_ ? text::kUnlockTooltip : text::kLockTooltip));
 }
 
 void FrmMain::OnClear() {
@@ -363,18 +329,14 @@ void FrmMain::OnClear() {
 }
 
 void FrmMain::OnExit() {
-  if (!gbSaved_ &&
-      dialogs_.Message(this, text::kNotSavedTitle, text::kNotSavedExit, MessageIcon::Exclamation,
-                       MessageButtons::YesNo) != MessageAnswer::Yes) {
-    return;
-  }
-  if (!WriteConfigFile(paths_.ConfigFile(), RecordFromSettings(settings_))) {
+  if (!document_.MayExit(*documentDialogs_)) return;
+  if (!station_.SaveSettings()) {
     std::string message(text::kSettingsSaveError);
-    message += paths_.ConfigFile().string();
+    message += station_.Files().ConfigFile().string();
     dialogs_.Message(this, text::kSettingsSaveErrorTitle, message, MessageIcon::Exclamation,
                      MessageButtons::Ok);
   }
-  ports_->Save(paths_.Folder() / link::kPortMapFileName);
+  station_.SavePorts();
   exited_ = true;
   tmrActiveConnection_.stop();
   linkTick_.stop();
@@ -403,15 +365,17 @@ void FrmMain::OnReadMe() {
     frmReadMe_ = new FrmReadMe(dialogs_, this);
     frmReadMe_->setAttribute(Qt::WA_DeleteOnClose);
   }
-  frmReadMe_->ShowFile(paths_.ReadmeFile());
+  frmReadMe_->ShowFile(station_.Files().ReadmeFile());
 }
 
 void FrmMain::OnTextChanged() {
-  if (!quiet_) gbSaved_ = false;
+  if (!quiet_) document_.TextChanged();
 }
 
 void FrmMain::SetEditorText(const QString& text) {
+  quiet_ = true;
   txtProgram_->setPlainText(text);
+  quiet_ = false;
 }
 
 }  // namespace tolle

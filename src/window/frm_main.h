@@ -2,8 +2,8 @@
 // commands, Syntax and Download, the colouring, the link settings with the ports view, the
 // live connection lamp and the buttons of the other windows.
 //
-// The window reads its controls, calls the core (settings model, program files, colouring,
-// the check/download driver) and shows the answer. It can be left only through Exit; a
+// The window reads its controls, calls the core (the station model with its settings, ports
+// and program document, the colouring, the check/download driver) and shows the answer. It can be left only through Exit; a
 // window-manager close is answered as Exit is, so unsaved text is never lost.
 #pragma once
 
@@ -13,13 +13,12 @@
 #include <memory>
 #include <string>
 
-#include "brick/link/port_map.h"
 #include "language/language.h"
 #include "shared/globals.h"
 #include "shared/paths.h"
+#include "station/program_document.h"
+#include "station/station.h"
 #include "window/key_hints.h"
-#include "window/program_file.h"
-#include "window/station_settings.h"
 #include "window/texts.h"
 
 class QCheckBox;
@@ -51,16 +50,17 @@ class FrmMain : public QMainWindow {
   ~FrmMain() override;
 
   // State, for the app and for tests.
-  const StationSettings& Settings() const { return settings_; }
-  Globals& State() { return globals_; }
-  bool Saved() const { return gbSaved_; }
-  bool LiveColor() const { return gbLiveColor_; }
-  const std::string& ProgramPath() const { return gsProgramPath_; }
-  TextEncoding ProgramEncoding() const { return encoding_; }
+  const StationSettings& Settings() const { return station_.Settings(); }
+  Globals& State() { return station_.State(); }
+  bool Saved() const { return document_.Saved(); }
+  // gbLiveColor: lines are coloured as they are typed.
+  bool LiveColor() const { return Settings().gbColorComment == 1; }
+  const std::string& ProgramPath() const { return document_.Path(); }
+  station::TextEncoding ProgramEncoding() const { return document_.Encoding(); }
   QtScreen& Screen() { return *screen_; }
   // The station's own link; null when a brick was passed in.
   link::PBBRICK* StationBrick() { return pbBrick_.get(); }
-  link::PortMap& Ports() { return *ports_; }
+  station::PortMap& Ports() { return station_.Ports(); }
   // The text of a status-bar panel, 1..5.
   QString StatusPanel(int panel) const;
   bool HasExited() const { return exited_; }
@@ -88,16 +88,17 @@ class FrmMain : public QMainWindow {
   void OnActiveConnection(bool checked);
   void OnConnectionTick();
   void PaintLamp(uint32_t colour);
-  void ApplyLinkSetup();
 
   // Editor.
   void OnUnlock();
+  void ShowLock();
   void OnClear();
   void OnExit();
   void OnReadMe();
   void OnTextChanged();
   void OnKeyReleased(EditorKey key);
   void OnEnterPressed();
+  // Replaces the editor's text; not a change by the person.
   void SetEditorText(const QString& text);
 
   // Program files.
@@ -105,9 +106,8 @@ class FrmMain : public QMainWindow {
   void OnLoad();
   void OnSave();
   void OnSaveAs();
-  bool WriteProgram(const std::string& path);
-  void ShowFileCaption(const std::string& path);
-  std::filesystem::path ProgramFolder() const;
+  void ShowFileCaption();
+  std::unique_ptr<station::DocumentDialogs> MakeDocumentDialogs();
 
   // Check, download, colouring.
   void OnSyntax();
@@ -119,15 +119,11 @@ class FrmMain : public QMainWindow {
   void Recolour(bool textColourAfter);
   void ApplyEditorColors();
 
-  Paths paths_;
   DialogService& dialogs_;
-  Globals globals_;
-  StationSettings settings_;
-  bool gbLiveColor_ = false;
-  bool gbSaved_ = true;
-  std::string gsProgramPath_;
-  std::string gsProgramTitle_;
-  TextEncoding encoding_ = TextEncoding::kUtf8;
+  station::Station station_;
+  station::ProgramDocument document_;
+  std::unique_ptr<station::DocumentDialogs> documentDialogs_;
+  bool editorLocked_ = true;  // as designed: the start-up unlocks it
   bool exited_ = false;
   bool quiet_ = false;        // editor changes made by the window itself (colouring)
   bool downloading_ = false;  // a download is talking to the brick
@@ -137,8 +133,6 @@ class FrmMain : public QMainWindow {
   QTimer linkTick_;
   std::unique_ptr<QtScreen> screen_;
   std::unique_ptr<link::PBBRICK> pbBrick_;
-  std::unique_ptr<link::PortMap> ownPorts_;
-  link::PortMap* ports_ = nullptr;
   BrickControl* brick_ = nullptr;
   std::unique_ptr<Language> lang_;
   KeyHints hints_;

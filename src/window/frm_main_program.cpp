@@ -19,132 +19,111 @@ std::string Utf8(const QString& text) {
   return text.toUtf8().toStdString();
 }
 
-std::string FileName(const std::string& path) {
-  return std::filesystem::path(path).filename().string();
-}
-
 }  // namespace
+
+// The program document's questions and notices as the main window's boxes and file dialogs.
+class MainWindowDocumentDialogs : public station::DocumentDialogs {
+ public:
+  MainWindowDocumentDialogs(QWidget& window, DialogService& dialogs)
+      : window_(window), dialogs_(dialogs) {}
+
+  bool Confirm(Question question) override {
+    std::string_view text = text::kNotSavedExit;
+    if (question == Question::kNotSavedNew) text = text::kNotSavedNew;
+    if (question == Question::kNotSavedLoad) text = text::kNotSavedLoad;
+    return dialogs_.Message(&window_, text::kNotSavedTitle, text, MessageIcon::Exclamation,
+                            MessageButtons::YesNo) == MessageAnswer::Yes;
+  }
+  std::string ChooseFileToLoad() override {
+    return Utf8(
+        dialogs_.OpenFile(&window_, {text::kLoadDialogTitle, text::kProgramFilter, QString()}));
+  }
+  std::string ChooseFileToSave(const std::string& defaultName) override {
+    return Utf8(dialogs_.SaveFile(
+        &window_, {text::kSaveDialogTitle, text::kProgramFilter, ToQString(defaultName)}));
+  }
+  void Tell(Notice notice, const std::string& path) override {
+    std::string_view title = text::kLoadErrorTitle;
+    std::string message;
+    switch (notice) {
+      case Notice::kNothingToSave:
+        title = text::kSaveAbortedTitle;
+        message = text::kNothingToSave;
+        break;
+      case Notice::kLoadCannotRead:
+        message = std::string(text::kLoadCannotOpen) + path;
+        break;
+      case Notice::kLoadTooLarge:
+        message = std::string(text::kLoadTooLarge) + path;
+        break;
+      case Notice::kLoadNotText:
+        message = std::string(text::kLoadBinary) + path;
+        break;
+      case Notice::kSaveFailed:
+        title = text::kSaveErrorTitle;
+        message = std::string(text::kSaveError) + path + std::string(text::kSaveErrorTail);
+        break;
+    }
+    dialogs_.Message(&window_, title, message, MessageIcon::Exclamation, MessageButtons::Ok);
+  }
+
+ private:
+  QWidget& window_;
+  DialogService& dialogs_;
+};
+
+std::unique_ptr<station::DocumentDialogs> FrmMain::MakeDocumentDialogs() {
+  return std::make_unique<MainWindowDocumentDialogs>(*this, dialogs_);
+}
 
 // ---- Program files ----------------------------------------------------------------------------
 
-void FrmMain::ShowFileCaption(const std::string& path) {
-  gsProgramTitle_ = FileName(path);
+void FrmMain::ShowFileCaption() {
+  if (document_.Title().empty()) {
+    setWindowTitle(ToQString(text::kMainCaption));
+    return;
+  }
   std::string caption(text::kMainCaptionFilePrefix);
-  caption += gsProgramTitle_;
+  caption += document_.Title();
   caption += text::kMainCaptionFileSuffix;
   setWindowTitle(ToQString(caption));
 }
 
-std::filesystem::path FrmMain::ProgramFolder() const {
-  if (gsProgramPath_.empty()) return std::filesystem::current_path();
-  return std::filesystem::path(gsProgramPath_).parent_path();
-}
-
 void FrmMain::OnNew() {
-  if (!txtProgram_->document()->isEmpty() && !gbSaved_ &&
-      dialogs_.Message(this, text::kNotSavedTitle, text::kNotSavedNew, MessageIcon::Exclamation,
-                       MessageButtons::YesNo) != MessageAnswer::Yes) {
-    return;
-  }
-  txtProgram_->clear();
-  gsProgramTitle_.clear();
-  gsProgramPath_.clear();
-  encoding_ = TextEncoding::kUtf8;
-  setWindowTitle(ToQString(text::kMainCaption));
-  gbSaved_ = true;
+  if (!document_.New(txtProgram_->document()->isEmpty(), *documentDialogs_)) return;
+  SetEditorText(QString());
+  ShowFileCaption();
 }
 
-// A file that cannot be loaded leaves the program without a file, like a cancelled dialog, so
-// the next Save asks for a name instead of writing over the file that could not be read.
 void FrmMain::OnLoad() {
-  if (!gbSaved_ &&
-      dialogs_.Message(this, text::kNotSavedTitle, text::kNotSavedLoad, MessageIcon::Exclamation,
-                       MessageButtons::YesNo) != MessageAnswer::Yes) {
-    return;
-  }
-  const QString chosen =
-      dialogs_.OpenFile(this, {text::kLoadDialogTitle, text::kProgramFilter, QString()});
-  gsProgramPath_.clear();
-  if (chosen.isEmpty()) return;
-  const std::string path = Utf8(chosen);
-  const LoadedProgram loaded = LoadProgramFile(std::filesystem::path(path));
-  if (loaded.failure != LoadFailure::kNone) {
-    std::string_view reason = text::kLoadCannotOpen;
-    if (loaded.failure == LoadFailure::kTooLarge) reason = text::kLoadTooLarge;
-    if (loaded.failure == LoadFailure::kNotText) reason = text::kLoadBinary;
-    std::string message(reason);
-    message += path;
-    dialogs_.Message(this, text::kLoadErrorTitle, message, MessageIcon::Exclamation,
-                     MessageButtons::Ok);
-    return;
-  }
-  gsProgramPath_ = path;
-  encoding_ = loaded.encoding;
+  const auto text = document_.Load(*documentDialogs_);
+  if (!text) return;
   txtProgram_->setTextColor(Qt::black);
-  SetEditorText(QString::fromStdString(loaded.text));
-  ShowFileCaption(path);
-  if (gbLiveColor_) OnColorNow();
-  gbSaved_ = true;
-}
-
-// A failed write leaves the old file as it was and says so.
-bool FrmMain::WriteProgram(const std::string& path) {
-  if (SaveProgramFile(std::filesystem::path(path), Utf8(txtProgram_->toPlainText()), encoding_)) {
-    return true;
-  }
-  std::string message(text::kSaveError);
-  message += path;
-  message += text::kSaveErrorTail;
-  dialogs_.Message(this, text::kSaveErrorTitle, message, MessageIcon::Exclamation,
-                   MessageButtons::Ok);
-  return false;
+  SetEditorText(QString::fromStdString(*text));
+  ShowFileCaption();
+  if (LiveColor()) OnColorNow();
 }
 
 void FrmMain::OnSave() {
-  if (txtProgram_->document()->isEmpty()) {
-    dialogs_.Message(this, text::kSaveAbortedTitle, text::kNothingToSave, MessageIcon::Exclamation,
-                     MessageButtons::Ok);
-    return;
-  }
-  if (gsProgramPath_.empty()) {
-    const QString chosen = dialogs_.SaveFile(
-        this, {text::kSaveDialogTitle, text::kProgramFilter, ToQString(gsProgramTitle_)});
-    gsProgramPath_ = Utf8(chosen);
-    if (chosen.isEmpty()) return;
-  }
-  if (!WriteProgram(gsProgramPath_)) return;
-  gbSaved_ = true;
-  ShowFileCaption(gsProgramPath_);
+  if (document_.Save(Utf8(txtProgram_->toPlainText()), *documentDialogs_)) ShowFileCaption();
 }
 
 void FrmMain::OnSaveAs() {
-  if (txtProgram_->document()->isEmpty()) {
-    dialogs_.Message(this, text::kSaveAbortedTitle, text::kNothingToSave, MessageIcon::Exclamation,
-                     MessageButtons::Ok);
-    return;
-  }
-  const QString chosen = dialogs_.SaveFile(
-      this, {text::kSaveDialogTitle, text::kProgramFilter, ToQString(gsProgramTitle_)});
-  if (chosen.isEmpty()) return;
-  const std::string path = Utf8(chosen);
-  if (!WriteProgram(path)) return;
-  gbSaved_ = true;
-  gsProgramPath_ = path;
-  ShowFileCaption(path);
+  if (document_.SaveAs(Utf8(txtProgram_->toPlainText()), *documentDialogs_)) ShowFileCaption();
 }
 
 // ---- Check and download -----------------------------------------------------------------------
 
 void FrmMain::OnSyntax() {
-  RunSyntaxCheck(*lang_, Utf8(txtProgram_->toPlainText()), ProgramFolder());
+  RunSyntaxCheck(*lang_, Utf8(txtProgram_->toPlainText()), document_.Folder());
 }
 
 // With auto save on, the program is saved first (even when the brick then does not answer);
 // saving first also gives a new program the folder its #INCLUDE names are looked up in.
 void FrmMain::OnDownload() {
-  if (settings_.gbAutoSave == 1) OnSave();
+  if (Settings().gbAutoSave == 1) OnSave();
   downloading_ = true;
-  RunDownload(*lang_, Utf8(txtProgram_->toPlainText()), ProgramFolder());
+  RunDownload(*lang_, Utf8(txtProgram_->toPlainText()), document_.Folder());
   downloading_ = false;
 }
 
@@ -152,18 +131,18 @@ void FrmMain::OnDownload() {
 
 void FrmMain::ApplyEditorColors() {
   QPalette palette = txtProgram_->palette();
-  if (const auto background = EntryColor(settings_.gsColors[kColorBackground])) {
+  if (const auto background = EntryColor(Settings().gsColors[kColorBackground])) {
     palette.setColor(QPalette::Base, *background);
   }
   txtProgram_->setPalette(palette);
-  if (const auto textColour = EntryColor(settings_.gsColors[kColorText])) {
+  if (const auto textColour = EntryColor(Settings().gsColors[kColorText])) {
     txtProgram_->setTextColor(*textColour);
   }
   ColorSet colors;
-  colors.classes = {EntryColor(settings_.gsColors[kColorComment]),
-                    EntryColor(settings_.gsColors[kColorDefine]),
-                    EntryColor(settings_.gsColors[kColorInclude])};
-  colors.text = EntryColor(settings_.gsColors[kColorText]);
+  colors.classes = {EntryColor(Settings().gsColors[kColorComment]),
+                    EntryColor(Settings().gsColors[kColorDefine]),
+                    EntryColor(Settings().gsColors[kColorInclude])};
+  colors.text = EntryColor(Settings().gsColors[kColorText]);
   colorer_->SetColors(colors);
 }
 
@@ -174,7 +153,7 @@ void FrmMain::Recolour(bool textColourAfter) {
   FormatAsColourStep(*txtProgram_->document(), [this, textColourAfter] {
     colorer_->Recolour();
     if (textColourAfter) {
-      if (const auto textColour = EntryColor(settings_.gsColors[kColorText])) {
+      if (const auto textColour = EntryColor(Settings().gsColors[kColorText])) {
         txtProgram_->setTextColor(*textColour);
       }
     } else {
@@ -191,11 +170,11 @@ void FrmMain::OnColorNow() {
 }
 
 void FrmMain::OnEnterPressed() {
-  if (gbLiveColor_) Recolour(true);
+  if (LiveColor()) Recolour(true);
 }
 
 void FrmMain::OnColorSettings() {
-  auto* window = new FrmColorSyntax(settings_, dialogs_, this);
+  auto* window = new FrmColorSyntax(Settings(), dialogs_, this);
   window->onAccepted = [this](const std::array<std::string, kColorCount>& colors) {
     AcceptColors(colors);
   };
@@ -203,7 +182,7 @@ void FrmMain::OnColorSettings() {
 }
 
 void FrmMain::AcceptColors(const std::array<std::string, kColorCount>& colors) {
-  for (size_t i = 0; i < colors.size(); ++i) settings_.gsColors[i] = colors[i];
+  station_.Settings().gsColors = colors;
   ApplyEditorColors();
   Recolour(true);
   txtProgram_->viewport()->update();
@@ -212,7 +191,7 @@ void FrmMain::AcceptColors(const std::array<std::string, kColorCount>& colors) {
 void FrmMain::OnKeyReleased(EditorKey key) {
   QLabel* message = panels_[0];
   if (message->text().startsWith(QStringLiteral("Brick"))) message->clear();
-  const KeyActions actions = hints_.Released(key, gbLiveColor_);
+  const KeyActions actions = hints_.Released(key, LiveColor());
   if (actions.clearMessage) message->clear();
   if (actions.recolour) Recolour(true);
   if (actions.showLine) {

@@ -5,8 +5,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "station/program_file.h"
 #include "window/dialog_service.h"
-#include "window/program_file.h"
 #include "window/texts.h"
 
 namespace tolle {
@@ -35,8 +35,8 @@ FrmReadMe::FrmReadMe(DialogService& dialogs, QWidget* parent)
 void FrmReadMe::ShowFile(const std::filesystem::path& file) {
   show();
   rchReadMe_->clear();
-  const LoadedProgram loaded = LoadProgramFile(file);
-  if (loaded.failure != LoadFailure::kNone) {
+  const station::LoadedProgram loaded = station::LoadProgramFile(file);
+  if (loaded.failure != station::LoadFailure::kNone) {
     dialogs_.Message(this, text::kReadMeErrorTitle, text::kReadMeError, MessageIcon::Exclamation,
                      MessageButtons::Ok);
     return;

@@ -1,18 +1,15 @@
 #include "window/ports_view.h"
 
-#include <QDir>
 #include <QLineEdit>
 
+#include "brick/serial/serial_tower.h"
+#include "station/transports.h"
 #include "window/dialog_service.h"
 #include "window/texts.h"
 
-#ifdef TOLLE_WITH_SERIAL
-#include <QSerialPortInfo>
-#endif
-
 namespace tolle {
 
-PortsView::PortsView(link::PortMap& ports, QWidget* parent) : QComboBox(parent), ports_(ports) {
+PortsView::PortsView(station::PortMap& ports, QWidget* parent) : QComboBox(parent), ports_(ports) {
   setObjectName(QStringLiteral("cmbPortDevice"));
   setToolTip(ToQString(text::kPortsTooltip));
   setEditable(true);
@@ -25,15 +22,9 @@ PortsView::PortsView(link::PortMap& ports, QWidget* parent) : QComboBox(parent),
 }
 
 QStringList PortsView::FoundDevices() {
-  QStringList devices{ToQString(link::kSimDevice)};
-#ifdef TOLLE_WITH_SERIAL
-  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-    devices << info.systemLocation();
-  }
-#endif
-  const QDir usb(QStringLiteral("/dev/usb"));
-  for (const QString& name : usb.entryList({QStringLiteral("legousbtower*")}, QDir::System)) {
-    devices << usb.filePath(name);
+  QStringList devices;
+  for (const std::string& device : station::FoundDevices(serial::FoundSerialPorts())) {
+    devices << QString::fromStdString(device);
   }
   return devices;
 }

@@ -7,14 +7,14 @@
 #include <QString>
 #include <QStringList>
 
-#include "brick/link/port_map.h"
+#include "station/port_map.h"
 
 namespace tolle {
 
 class PortsView : public QComboBox {
   Q_OBJECT
  public:
-  PortsView(link::PortMap& ports, QWidget* parent = nullptr);
+  PortsView(station::PortMap& ports, QWidget* parent = nullptr);
 
   // Shows the device of port 1..4.
   void ShowPort(int port);
@@ -26,7 +26,7 @@ class PortsView : public QComboBox {
  private:
   void OnChosen(const QString& device);
 
-  link::PortMap& ports_;
+  station::PortMap& ports_;
   int port_ = 1;
   bool filling_ = false;
 };

@@ -5,22 +5,22 @@
 #include <optional>
 #include <string>
 
-#include "window/station_settings.h"
+#include "station/settings.h"
 
 namespace tolle {
 
 inline QColor ToQColor(uint32_t value) {
-  const Rgb rgb = RgbOf(value);
+  const station::Rgb rgb = station::RgbOf(value);
   return QColor(rgb.red, rgb.green, rgb.blue);
 }
 
 inline uint32_t ToValue(const QColor& colour) {
-  return ValueOf({colour.red(), colour.green(), colour.blue()});
+  return station::ValueOf({colour.red(), colour.green(), colour.blue()});
 }
 
 // Nothing for an empty or unusable entry.
 inline std::optional<QColor> EntryColor(const std::string& entry) {
-  const auto value = ColorValue(entry);
+  const auto value = station::ColorValue(entry);
   if (!value) return std::nullopt;
   return ToQColor(*value);
 }

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "shared/screen_port.h"
-#include "window/station_settings.h"
+#include "shared/settings.h"
 
 class QTimer;
 class QWidget;

@@ -6,8 +6,9 @@
 
 namespace tolle::link {
 
-PBBRICK::PBBRICK(ScreenPort& screen, PortMap ports, TransportFactory factory, LinkOptions options)
-    : screen_(screen), link_(&screen, std::move(ports), std::move(factory), options) {
+PBBRICK::PBBRICK(ScreenPort& screen, PortDevices devices, TransportFactory factory,
+                 LinkOptions options)
+    : screen_(screen), link_(&screen, std::move(devices), std::move(factory), options) {
   link_.SetEvents(this);
 }
 

@@ -15,8 +15,9 @@ namespace tolle::link {
 
 class PBBRICK : public LinkEvents {
  public:
-  // The link opens the devices of the port map through the factory.
-  PBBRICK(ScreenPort& screen, PortMap ports, TransportFactory factory, LinkOptions options = {});
+  // The link opens the device of its port through the factory.
+  PBBRICK(ScreenPort& screen, PortDevices devices, TransportFactory factory,
+          LinkOptions options = {});
   // The link runs over the given transport (tests, tools).
   PBBRICK(ScreenPort& screen, Transport& transport, LinkOptions options = {});
   PBBRICK(const PBBRICK&) = delete;

@@ -187,15 +187,4 @@ void SerialTransport::KeepAlive() {
   WriteRaw({&byte, 1});
 }
 
-link::TransportFactory SerialAndStandardTransports() {
-  return
-      [standard = link::StandardTransports()](
-          const std::string& device, protocol::BrickKind kind) -> std::unique_ptr<link::Transport> {
-        if (link::KindOfDevice(device) == link::DeviceKind::kSerialTower) {
-          return std::make_unique<SerialTransport>(device);
-        }
-        return standard(device, kind);
-      };
-}
-
 }  // namespace tolle::serial

@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "brick/link/rcx_link.h"
 #include "brick/link/transport.h"
 
 namespace tolle::serial {
@@ -49,8 +48,5 @@ class SerialTransport : public link::Transport {
   std::vector<uint8_t> pending_;  // received, not yet read
   std::chrono::steady_clock::time_point lastSent_;
 };
-
-// The standard transports plus the serial tower for every other device name.
-link::TransportFactory SerialAndStandardTransports();
 
 }  // namespace tolle::serial

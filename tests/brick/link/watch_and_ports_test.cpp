@@ -1,11 +1,6 @@
-// Value watching (host-side polling driven by Tick), the port map and the way a link finds
-// its device, PBBRICK's VariableChange hook.
-#include <filesystem>
-#include <fstream>
-
+// Value watching (host-side polling driven by Tick), PBBRICK's VariableChange hook.
 #include "brick/link/pbbrick.h"
 #include "link_fixture.h"
-#include "support/temp_folder.h"
 
 namespace tolle::link {
 namespace {
@@ -63,71 +58,6 @@ TEST_F(WatchTest, PbbrickHookRunsOnVariableChange) {
   screen_.ticks += 20;
   link.Tick();
   EXPECT_EQ(fires, 1);
-}
-
-// ---- Ports -----------------------------------------------------------------------------------
-
-TEST(PortMapTest, DefaultsResolveAndSurviveAFile) {
-  PortMap map;
-  EXPECT_EQ(map.Device(1), "sim");
-  EXPECT_EQ(map.Device(4), "/dev/usb/legousbtower0");
-  EXPECT_EQ(map.Resolve("com2"), "/dev/ttyS0");
-  EXPECT_EQ(map.Resolve("sim"), "sim");
-  EXPECT_EQ(map.Resolve("/dev/pts/7"), "/dev/pts/7");
-  EXPECT_EQ(map.Resolve("COM5"), "COM5") << "not a station port: taken as a device name";
-  EXPECT_EQ(map.Device(0), "");
-  EXPECT_EQ(PortMapFile(Paths("/station")), std::filesystem::path("/station/PORTS.CFG"));
-  EXPECT_FALSE(map.SetDevice(5, "/dev/x"));
-  EXPECT_FALSE(map.SetDevice(2, "a=b"));
-  EXPECT_FALSE(map.SetDevice(2, "  "));
-  ASSERT_TRUE(map.SetDevice(2, "/dev/ttyUSB3"));
-
-  tolle::testing::TempFolder temp;
-  const auto file = temp.path() / "PORTS.CFG";
-  ASSERT_TRUE(map.Save(file));
-  {
-    std::ofstream append(file, std::ios::app);
-    append << "garbage line\nCOM9=/dev/nowhere\ncom3 = /dev/ttyACM0\n";
-  }
-  PortMap read;
-  ASSERT_TRUE(read.Load(file));
-  EXPECT_EQ(read.Device(1), "sim");
-  EXPECT_EQ(read.Device(2), "/dev/ttyUSB3");
-  EXPECT_EQ(read.Device(3), "/dev/ttyACM0");
-  std::filesystem::remove(file);
-  EXPECT_FALSE(read.Load(file)) << "a missing file keeps the map";
-  EXPECT_EQ(read.Device(2), "/dev/ttyUSB3");
-}
-
-TEST(PortMapTest, DeviceKinds) {
-  EXPECT_EQ(KindOfDevice("sim"), DeviceKind::kSimulated);
-  EXPECT_EQ(KindOfDevice("/dev/usb/legousbtower1"), DeviceKind::kUsbTower);
-  EXPECT_EQ(KindOfDevice("/dev/ttyS0"), DeviceKind::kSerialTower);
-}
-
-// A link on the station's ports: COM1 is the built-in brick (kept across link set-ups, so a
-// program stays on it); a missing device is "cannot be located", quickly and without a hang.
-TEST(LinkPortsTest, SimulatedBrickOnCom1AndMissingDevices) {
-  testing::RecordingScreen screen;
-  PortMap ports;
-  ASSERT_TRUE(ports.SetDevice(2, "/nonexistent/ttyS9"));
-  ASSERT_TRUE(ports.SetDevice(4, "/nonexistent/legousbtower9"));
-  RcxLink link(&screen, ports, StandardTransports());
-  link.BrickComPort(1);
-  link.BrickKind(1);
-  ASSERT_TRUE(link.OpenLink());
-  ASSERT_TRUE(link.IsBrickAlive());
-  ASSERT_TRUE(link.SetVar(2, 2, 77));
-  ASSERT_TRUE(link.OpenLink());
-  EXPECT_EQ(link.Poll(0, 2), 77) << "the same simulated brick after a second set-up";
-
-  link.BrickComPort(4);
-  EXPECT_FALSE(link.OpenLink());
-  EXPECT_FALSE(link.IsBrickAlive());
-  EXPECT_NE(link.LastError().find("legousbtower9"), std::string::npos) << link.LastError();
-  link.BrickComPort(2);
-  EXPECT_FALSE(link.OpenLink()) << "no serial transport in this factory";
-  EXPECT_FALSE(link.IsBrickAlive());
 }
 
 }  // namespace

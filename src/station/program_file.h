@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-namespace tolle {
+namespace tolle::station {
 
 enum class TextEncoding : uint8_t { kUtf8, kLatin1 };
 
@@ -51,4 +51,4 @@ std::string ToEditorLineBreaks(std::string_view text);
 // "\n" becomes CR LF.
 std::string ToFileLineBreaks(std::string_view text);
 
-}  // namespace tolle
+}  // namespace tolle::station

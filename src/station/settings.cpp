@@ -1,8 +1,8 @@
-#include "window/station_settings.h"
+#include "station/settings.h"
 
 #include <charconv>
 
-namespace tolle {
+namespace tolle::station {
 namespace {
 
 int16_t InRange(int16_t value, int16_t low, int16_t high) {
@@ -65,14 +65,4 @@ StationSettings ReadSettings(const std::filesystem::path& file) {
   return SettingsFromRecord(record);
 }
 
-LinkSetup LinkSetupFor(int16_t comPortIndex, int16_t brickType) {
-  LinkSetup setup;
-  setup.comPort = static_cast<int16_t>(comPortIndex + 1);
-  if (brickType == 1) {
-    setup.kind = 1;
-    setup.linkType = 0;
-  }
-  return setup;
-}
-
-}  // namespace tolle
+}  // namespace tolle::station

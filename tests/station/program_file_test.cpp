@@ -1,4 +1,4 @@
-#include "window/program_file.h"
+#include "station/program_file.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 
 #include "support/temp_folder.h"
 
-namespace tolle {
+namespace tolle::station {
 namespace {
 
-using testing::TempFolder;
+using tolle::testing::TempFolder;
 
 void WriteFile(const std::string& file, const std::string& bytes) {
   std::ofstream(file, std::ios::binary) << bytes;
@@ -123,4 +123,4 @@ TEST(ProgramFile, SaveIntoAMissingFolderFails) {
 }
 
 }  // namespace
-}  // namespace tolle
+}  // namespace tolle::station

@@ -11,7 +11,7 @@
 
 #include "shared/paths.h"
 
-namespace tolle::link {
+namespace tolle::station {
 
 inline constexpr std::string_view kPortMapFileName = "PORTS.CFG";
 inline constexpr std::string_view kSimDevice = "sim";
@@ -33,6 +33,9 @@ class PortMap {
   // Writes the file through a temporary file renamed over the old one.
   bool Save(const std::filesystem::path& file) const;
 
+  // The port number of a station port name: "COM1".."COM4" (any case) -> 1..4; 0 otherwise.
+  static int PortNumber(std::string_view name);
+
   // What a port argument names: "COM1".."COM4" (any case) through the map, "sim" the
   // simulated brick, anything else a device path as given. "" for an empty argument.
   std::string Resolve(std::string_view portArgument) const;
@@ -46,8 +49,4 @@ inline std::filesystem::path PortMapFile(const Paths& paths) {
   return paths.Folder() / kPortMapFileName;
 }
 
-// Kinds of device, told from the device's name.
-enum class DeviceKind : uint8_t { kSimulated, kUsbTower, kSerialTower };
-DeviceKind KindOfDevice(std::string_view device);
-
-}  // namespace tolle::link
+}  // namespace tolle::station

@@ -1,4 +1,4 @@
-#include "window/program_file.h"
+#include "station/program_file.h"
 
 #include <fstream>
 #include <iterator>
@@ -6,7 +6,7 @@
 
 #include "shared/atomic_file.h"
 
-namespace tolle {
+namespace tolle::station {
 
 bool IsValidUtf8(std::string_view bytes) {
   size_t i = 0;
@@ -157,4 +157,4 @@ bool SaveProgramFile(const std::filesystem::path& file, std::string_view text,
   return true;
 }
 
-}  // namespace tolle
+}  // namespace tolle::station

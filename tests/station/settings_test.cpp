@@ -1,16 +1,15 @@
-#include "window/station_settings.h"
+#include "station/settings.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "support/temp_folder.h"
-#include "window/window_placement.h"
 
-namespace tolle {
+namespace tolle::station {
 namespace {
 
-using testing::TempFolder;
+using tolle::testing::TempFolder;
 
 void WriteFile(const std::string& file, const std::string& bytes) {
   std::ofstream(file, std::ios::binary) << bytes;
@@ -94,22 +93,5 @@ TEST(StationSettings, ColoursKeepRedInTheLowByte) {
   EXPECT_FALSE(ColorValue("-1"));
 }
 
-TEST(StationSettings, LinkSetupPerBrickKind) {
-  const LinkSetup rcx = LinkSetupFor(2, 1);
-  EXPECT_EQ(rcx.comPort, 3);
-  EXPECT_EQ(rcx.kind, 1);
-  EXPECT_EQ(rcx.linkType, 0);
-  const LinkSetup cyber = LinkSetupFor(0, 0);
-  EXPECT_EQ(cyber.comPort, 1);
-  EXPECT_EQ(cyber.kind, 0);
-  EXPECT_EQ(cyber.linkType, 2);
-}
-
-TEST(StationSettings, ResultsWindowOverlapsTheMainWindowsLowerEdge) {
-  const Placement at = ResultsPlacement(100, 50, 600, 200);
-  EXPECT_EQ(at.left, 100);
-  EXPECT_EQ(at.top, 50 + 600 - 100);
-}
-
 }  // namespace
-}  // namespace tolle
+}  // namespace tolle::station

@@ -1,0 +1,30 @@
+#include "brick/serial/serial_tower.h"
+
+#include <QCoreApplication>
+#include <QSerialPortInfo>
+
+#include "brick/serial/serial_transport.h"
+
+namespace tolle::serial {
+
+std::unique_ptr<link::Transport> MakeSerialTower(const std::string& device) {
+  return std::make_unique<SerialTransport>(device);
+}
+
+std::vector<std::string> FoundSerialPorts() {
+  std::vector<std::string> ports;
+  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+    ports.push_back(info.systemLocation().toStdString());
+  }
+  return ports;
+}
+
+SerialRuntime::SerialRuntime(int& argc, char** argv) {
+  if (QCoreApplication::instance() == nullptr) application_ = new QCoreApplication(argc, argv);
+}
+
+SerialRuntime::~SerialRuntime() {
+  delete static_cast<QCoreApplication*>(application_);
+}
+
+}  // namespace tolle::serial

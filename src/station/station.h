@@ -1,0 +1,51 @@
+// The station's core, shared by the main window and the CLI: where its files are, the shared
+// state with the settings first in it, the port map, and the brick link on them. The main
+// window shows it and the CLI prints it; neither keeps a copy of its own.
+#pragma once
+
+#include <memory>
+
+#include "brick/link/pbbrick.h"
+#include "shared/globals.h"
+#include "shared/link_setup.h"
+#include "shared/paths.h"
+#include "station/port_map.h"
+#include "station/transports.h"
+
+namespace tolle::station {
+
+class Station {
+ public:
+  // A station keeping RCX.CFG and PORTS.CFG in the folder of paths, at its initial settings.
+  explicit Station(Paths paths) : paths_(std::move(paths)) {}
+  Station(const Station&) = delete;
+  Station& operator=(const Station&) = delete;
+
+  // Reads RCX.CFG and PORTS.CFG; what cannot be read keeps its initial value.
+  void Load();
+  // Write RCX.CFG and PORTS.CFG through a temporary file; false when it could not be written.
+  bool SaveSettings() const;
+  bool SavePorts() const;
+
+  const Paths& Files() const { return paths_; }
+  Globals& State() { return globals_; }
+  const StationSettings& Settings() const { return globals_; }
+  StationSettings& Settings() { return globals_; }
+  PortMap& Ports() { return ports_; }
+  const PortMap& Ports() const { return ports_; }
+
+  // The link set-up of the current settings.
+  LinkSetup CurrentLinkSetup() const;
+
+  // The station's own brick link on its port map, serial towers made by serialTower. The
+  // station must outlive it.
+  std::unique_ptr<link::PBBRICK> MakeBrick(ScreenPort& screen,
+                                           SerialTowerMaker serialTower) const;
+
+ private:
+  Paths paths_;
+  Globals globals_;
+  PortMap ports_;
+};
+
+}  // namespace tolle::station
