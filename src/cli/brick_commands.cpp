@@ -100,7 +100,7 @@ int RunListingCommand(const LinkArgs& args, const std::string& file, CliContext&
   // The download runs against a simulated brick of the chosen kind, in this process.
   BrickSession settings(args, context);
   sim::SimOptions options;
-  options.kind = settings.IsRcx() ? protocol::BrickKind::kRcx : protocol::BrickKind::kCyberMaster;
+  options.kind = settings.Kind();
   link::SimTransport brick(options);
   FastScreen screen(context.out, context.err);
   link::RcxLink link(&screen, brick);

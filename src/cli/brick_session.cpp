@@ -53,7 +53,7 @@ BrickSession::BrickSession(const LinkArgs& args, CliContext& context)
       screen_(context.out, context.err) {
   station_->Load();
   Globals& g = station_->State();
-  if (!args.brick.empty()) g.giBrickType = args.brick == "rcx" ? kRcx : kCyberMaster;
+  if (const auto kind = BrickKindNamed(args.brick)) g.giBrickType = BrickNumber(*kind);
   station::PortMap& ports = station_->Ports();
   if (!args.port.empty()) {
     const int port = station::PortMap::PortNumber(args.port);

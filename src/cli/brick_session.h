@@ -49,7 +49,8 @@ class BrickSession {
   CliScreen& screen() { return screen_; }
   link::RcxLink& link() { return brick_->Spirit1(); }
   Language& language() { return *language_; }
-  bool IsRcx() const { return station_->Settings().giBrickType == kRcx; }
+  BrickKind Kind() const { return BrickKindOf(station_->Settings().giBrickType); }
+  bool IsRcx() const { return Kind() == BrickKind::kRcx; }
   // The device the link talks to ("sim", a tty, a USB tower).
   const std::string& Device() const { return device_; }
 

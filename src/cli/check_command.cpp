@@ -34,7 +34,7 @@ int RunCheck(const CheckOptions& options, CliContext& context) {
   if (options.brick.empty()) {
     g->giBrickType = BrickKindFromConfig(context);
   } else {
-    g->giBrickType = options.brick == "rcx" ? kRcx : kCyberMaster;
+    g->giBrickType = BrickNumber(BrickKindNamed(options.brick).value_or(BrickKind::kCyberMaster));
   }
   std::filesystem::path programDir;
   if (options.file != "-") {
