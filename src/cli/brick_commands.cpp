@@ -29,9 +29,13 @@ std::filesystem::path FolderOf(const std::string& file) {
   return std::filesystem::absolute(file, error).parent_path();
 }
 
+}  // namespace
+
 // ---- download, send, listing -----------------------------------------------------------------
 
-int RunDownloadCommand(const LinkArgs& args, const std::string& file, CliContext& context) {
+int RunDownloadCommand(const Request& request, CliContext& context) {
+  const LinkArgs& args = request.link;
+  const std::string& file = request.file;
   std::string reason;
   auto text = ReadProgram(file, reason);
   if (!text) {
@@ -49,6 +53,8 @@ int RunDownloadCommand(const LinkArgs& args, const std::string& file, CliContext
   return kExitOk;
 }
 
+namespace {
+
 // The debug console's treatment of a typed line: leading blanks off, and a "<" found from the
 // second character on cuts the line when it stands at position 5 or later.
 std::string ConsoleLine(std::string line) {
@@ -58,13 +64,15 @@ std::string ConsoleLine(std::string line) {
   return line;
 }
 
-int RunSendCommand(const LinkArgs& args, const std::string& rawLine, CliContext& context) {
-  const std::string line = ConsoleLine(rawLine);
+}  // namespace
+
+int RunSendCommand(const Request& request, CliContext& context) {
+  const std::string line = ConsoleLine(request.line);
   if (line.empty()) {
     context.err << "tollemarcher-cli: No command entered!\n";
     return kExitUsage;
   }
-  BrickSession session(args, context);
+  BrickSession session(request.link, context);
   Globals& g = session.g();
   g.gbDebugMode = true;
   g.gbSendToBrick = true;
@@ -76,6 +84,8 @@ int RunSendCommand(const LinkArgs& args, const std::string& rawLine, CliContext&
   context.out << (ok ? kSuccess : kFailure) << '\n';
   return ok ? kExitOk : kExitLineFailed;
 }
+
+namespace {
 
 // A screen whose clock runs ahead on every event round, so the waits after each body end at
 // once: a listing needs no real time.
@@ -90,7 +100,10 @@ class FastScreen : public CliScreen {
   uint32_t ticks_ = 0;
 };
 
-int RunListingCommand(const LinkArgs& args, const std::string& file, CliContext& context) {
+}  // namespace
+
+int RunListingCommand(const Request& request, CliContext& context) {
+  const std::string& file = request.file;
   std::string reason;
   auto text = ReadProgram(file, reason);
   if (!text) {
@@ -98,7 +111,7 @@ int RunListingCommand(const LinkArgs& args, const std::string& file, CliContext&
     return kExitUsage;
   }
   // The download runs against a simulated brick of the chosen kind, in this process.
-  BrickSession settings(args, context);
+  BrickSession settings(request.link, context);
   sim::SimOptions options;
   options.kind = settings.Kind();
   link::SimTransport brick(options);
@@ -122,18 +135,19 @@ int RunListingCommand(const LinkArgs& args, const std::string& file, CliContext&
 
 // ---- queries ---------------------------------------------------------------------------------
 
-int RunPollCommand(const LinkArgs& args, int source, int number, CliContext& context) {
-  BrickSession session(args, context);
+int RunPollCommand(const Request& request, CliContext& context) {
+  BrickSession session(request.link, context);
   if (!session.Connect()) return kExitLineFailed;
-  const auto value =
-      session.link().Poll(static_cast<int16_t>(source), static_cast<int16_t>(number));
+  const auto value = session.link().Poll(static_cast<int16_t>(request.source),
+                                         static_cast<int16_t>(request.number));
   if (!value) return session.Fail("poll failed: " + session.link().LastError());
   context.out << *value << '\n';
   return kExitOk;
 }
 
-int RunDatalogCommand(const LinkArgs& args, bool csv, CliContext& context) {
-  BrickSession session(args, context);
+int RunDatalogCommand(const Request& request, CliContext& context) {
+  const bool csv = request.csv;
+  BrickSession session(request.link, context);
   if (!session.IsRcx()) return session.Fail(std::string(kNoCyberMasterDatalog));
   if (!session.Connect()) return kExitLineFailed;
   link::RcxLink& link = session.link();
@@ -163,6 +177,8 @@ int RunDatalogCommand(const LinkArgs& args, bool csv, CliContext& context) {
   return kExitOk;
 }
 
+namespace {
+
 void PrintRange(std::ostream& out, std::string_view label, const std::vector<int16_t>& map,
                 size_t first, size_t count) {
   out << label;
@@ -175,8 +191,10 @@ void PrintOne(std::ostream& out, std::string_view label, const std::vector<int16
   if (k + 1 < map.size()) out << label << ' ' << map[k + 1] << '\n';
 }
 
-int RunMemMapCommand(const LinkArgs& args, CliContext& context) {
-  BrickSession session(args, context);
+}  // namespace
+
+int RunMemMapCommand(const Request& request, CliContext& context) {
+  BrickSession session(request.link, context);
   if (!session.Connect()) return kExitLineFailed;
   const auto map = session.link().MemMap();
   if (!map || map->empty() || map->front() == 0)
@@ -203,8 +221,8 @@ int RunMemMapCommand(const LinkArgs& args, CliContext& context) {
   return kExitOk;
 }
 
-int RunBatteryCommand(const LinkArgs& args, CliContext& context) {
-  BrickSession session(args, context);
+int RunBatteryCommand(const Request& request, CliContext& context) {
+  BrickSession session(request.link, context);
   if (!session.Connect()) return kExitLineFailed;
   const auto level = session.link().PBBattery();
   if (!level || *level == 0) {
@@ -214,8 +232,8 @@ int RunBatteryCommand(const LinkArgs& args, CliContext& context) {
   return kExitOk;
 }
 
-int RunVersionCommand(const LinkArgs& args, CliContext& context) {
-  BrickSession session(args, context);
+int RunVersionCommand(const Request& request, CliContext& context) {
+  BrickSession session(request.link, context);
   if (!session.Connect()) return kExitLineFailed;
   const auto version = session.link().FirmwareVersion();
   if (!version || version->empty()) return session.Fail("Current version could not be determined.");
@@ -223,8 +241,8 @@ int RunVersionCommand(const LinkArgs& args, CliContext& context) {
   return kExitOk;
 }
 
-int RunStatsCommand(const LinkArgs& args, CliContext& context) {
-  BrickSession session(args, context);
+int RunStatsCommand(const Request& request, CliContext& context) {
+  BrickSession session(request.link, context);
   const bool alive = session.Connect();
   const auto print = [&](std::string_view title, const RetransmitStats& stats) {
     context.out << title << '\n';
@@ -241,12 +259,13 @@ int RunStatsCommand(const LinkArgs& args, CliContext& context) {
   return alive ? kExitOk : kExitLineFailed;
 }
 
-int RunFirmwareCommand(const LinkArgs& args, const std::string& file, CliContext& context) {
+int RunFirmwareCommand(const Request& request, CliContext& context) {
+  const std::string& file = request.file;
   if (!std::filesystem::is_regular_file(file)) {
     context.err << "tollemarcher-cli: cannot read " << file << '\n';
     return kExitUsage;
   }
-  BrickSession session(args, context);
+  BrickSession session(request.link, context);
   if (!session.IsRcx()) return session.Fail(std::string(kNoCyberMasterFirmware));
   if (!session.Connect()) return kExitLineFailed;
   session.screen().ShowProgress("Download firmware...");
@@ -257,85 +276,6 @@ int RunFirmwareCommand(const LinkArgs& args, const std::string& file, CliContext
   if (answer.empty()) return session.Fail("Firmware could not be unlocked.");
   context.out << answer << '\n';
   return kExitOk;
-}
-
-// ---- registration ----------------------------------------------------------------------------
-
-CLI::App* AddLinkOptions(CLI::App* sub, LinkArgs& args) {
-  sub->add_option("--port", args.port, "COM1..COM4, a device path, or sim");
-  sub->add_option("--brick", args.brick, "Brick kind (default: RCX.CFG's, else cm)")
-      ->check(CLI::IsMember({"rcx", "cm"}));
-  return sub;
-}
-
-}  // namespace
-
-void AddBrickCommands(CLI::App& app, CliContext& context) {
-  struct Options {
-    LinkArgs link;
-    std::string file;
-    std::string line;
-    int source = 0;
-    int number = 0;
-    bool csv = false;
-  };
-  const auto make = [&app](const char* name, const char* help, std::shared_ptr<Options>& o) {
-    o = std::make_shared<Options>();
-    return AddLinkOptions(app.add_subcommand(name, help), o->link);
-  };
-  std::shared_ptr<Options> o;
-
-  make("download", "Check a program, then download it to the brick", o)
-      ->add_option("FILE", o->file, "Program file")
-      ->required();
-  app.get_subcommand("download")->callback([o, &context] {
-    context.exitCode = RunDownloadCommand(o->link, o->file, context);
-  });
-
-  make("send", "Send one command line at once, as the debug console does", o)
-      ->add_option("LINE", o->line, "Command line")
-      ->required();
-  app.get_subcommand("send")->callback(
-      [o, &context] { context.exitCode = RunSendCommand(o->link, o->line, context); });
-
-  CLI::App* poll = make("poll", "Read one value of the brick", o);
-  poll->add_option("SOURCE", o->source, "Source kind (0 variable, 1 timer, 9 sensor, ...)")
-      ->required()
-      ->check(CLI::Range(0, 32767));
-  poll->add_option("NUMBER", o->number, "Number (default 0)")->check(CLI::Range(-32768, 32767));
-  poll->callback(
-      [o, &context] { context.exitCode = RunPollCommand(o->link, o->source, o->number, context); });
-
-  CLI::App* datalog = make("datalog", "Read the whole datalog", o);
-  datalog->add_flag("--csv", o->csv, "Comma-separated values with a header line");
-  datalog->callback(
-      [o, &context] { context.exitCode = RunDatalogCommand(o->link, o->csv, context); });
-
-  make("memmap", "Show the memory map", o)->callback([o, &context] {
-    context.exitCode = RunMemMapCommand(o->link, context);
-  });
-  make("battery", "Show the battery level in millivolts", o)->callback([o, &context] {
-    context.exitCode = RunBatteryCommand(o->link, context);
-  });
-  make("version", "Show the ROM and firmware versions", o)->callback([o, &context] {
-    context.exitCode = RunVersionCommand(o->link, context);
-  });
-  make("stats", "Show the link's retransmission statistics", o)->callback([o, &context] {
-    context.exitCode = RunStatsCommand(o->link, context);
-  });
-
-  make("firmware", "Download a firmware file (S-records) to an RCX and unlock it", o)
-      ->add_option("FILE", o->file, "Firmware file")
-      ->required();
-  app.get_subcommand("firmware")->callback([o, &context] {
-    context.exitCode = RunFirmwareCommand(o->link, o->file, context);
-  });
-
-  make("listing", "Show the bytecode a download of a program would send", o)
-      ->add_option("FILE", o->file, "Program file")
-      ->required();
-  app.get_subcommand("listing")->callback(
-      [o, &context] { context.exitCode = RunListingCommand(o->link, o->file, context); });
 }
 
 }  // namespace tolle::cli

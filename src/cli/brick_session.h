@@ -10,18 +10,13 @@
 
 #include "brick/link/pbbrick.h"
 #include "cli/cli_context.h"
+#include "cli/request.h"
 #include "cli/stdout_screen.h"
 #include "language/language.h"
 #include "shared/globals.h"
 #include "station/station.h"
 
 namespace tolle::cli {
-
-// --port and --brick as given (empty: the station's settings apply).
-struct LinkArgs {
-  std::string port;   // COM1..COM4, a device path or "sim"
-  std::string brick;  // "rcx" or "cm"
-};
 
 // The CLI's screen: the plain screen plus a progress bar on standard error once a transfer
 // has run for more than a second. A transfer starts with its first progress report (or when

@@ -14,32 +14,30 @@
 namespace tolle::cli {
 namespace {
 
-struct CheckOptions {
-  std::string brick;  // "rcx", "cm" or empty (from RCX.CFG)
-  std::string file;
-};
-
 int16_t BrickKindFromConfig(const CliContext& context) {
   return station::ReadSettings(context.StationPaths().ConfigFile()).giBrickType;
 }
 
-int RunCheck(const CheckOptions& options, CliContext& context) {
+}  // namespace
+
+int RunCheckCommand(const Request& request, CliContext& context) {
   std::string reason;
-  std::optional<std::string> text = ReadProgram(options.file, reason);
+  std::optional<std::string> text = ReadProgram(request.file, reason);
   if (!text) {
     context.err << "tollemarcher-cli: " << reason << '\n';
     return kExitUsage;
   }
   auto g = std::make_unique<Globals>();
-  if (options.brick.empty()) {
+  if (request.link.brick.empty()) {
     g->giBrickType = BrickKindFromConfig(context);
   } else {
-    g->giBrickType = BrickNumber(BrickKindNamed(options.brick).value_or(BrickKind::kCyberMaster));
+    g->giBrickType =
+        BrickNumber(BrickKindNamed(request.link.brick).value_or(BrickKind::kCyberMaster));
   }
   std::filesystem::path programDir;
-  if (options.file != "-") {
+  if (request.file != "-") {
     std::error_code error;
-    programDir = std::filesystem::absolute(options.file, error).parent_path();
+    programDir = std::filesystem::absolute(request.file, error).parent_path();
   }
   StdoutScreen screen(context.out, context.err);
   NullBrick brick;
@@ -47,17 +45,6 @@ int RunCheck(const CheckOptions& options, CliContext& context) {
   RunSyntaxCheck(lang, std::move(*text), programDir);
   screen.Flush();
   return screen.HadErrors() ? kExitLineFailed : kExitOk;
-}
-
-}  // namespace
-
-void AddCheckCommand(CLI::App& app, CliContext& context) {
-  auto options = std::make_shared<CheckOptions>();
-  CLI::App* check = app.add_subcommand("check", "Check the syntax of a program file");
-  check->add_option("--brick", options->brick, "Brick kind (default: RCX.CFG's, else cm)")
-      ->check(CLI::IsMember({"rcx", "cm"}));
-  check->add_option("FILE", options->file, "Program file, - for standard input")->required();
-  check->callback([options, &context] { context.exitCode = RunCheck(*options, context); });
 }
 
 }  // namespace tolle::cli
