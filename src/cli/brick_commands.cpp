@@ -1,6 +1,7 @@
 #include "cli/brick_commands.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "cli/read_program.h"
 #include "language/driver.h"
 #include "shared/numbers.h"
+#include "station/download_summary.h"
 
 namespace tolle::cli {
 namespace {
@@ -34,7 +36,6 @@ std::filesystem::path FolderOf(const std::string& file) {
 // ---- download, send, listing -----------------------------------------------------------------
 
 int RunDownloadCommand(const Request& request, CliContext& context) {
-  const LinkArgs& args = request.link;
   const std::string& file = request.file;
   std::string reason;
   auto text = ReadProgram(file, reason);
@@ -42,14 +43,22 @@ int RunDownloadCommand(const Request& request, CliContext& context) {
     context.err << "tollemarcher-cli: " << reason << '\n';
     return kExitUsage;
   }
-  BrickSession session(args, context);
+  BrickSession session(request.link, context);
+  if (!session.Ready()) return kExitLineFailed;
+  session.SayWhereItRuns();
+  const auto started = std::chrono::steady_clock::now();
   const DownloadOutcome outcome = RunDownload(session.language(), std::move(*text), FolderOf(file));
   session.screen().Flush();
-  if (!outcome.brickAnswered) return session.Fail("brick cannot be located on " + session.Device());
+  if (!outcome.brickAnswered) return session.Fail(session.CannotLocate());
   if (!outcome.allLinesValid) {
     return session.Fail(outcome.sendingStarted ? "the download stopped at a line that failed"
                                                : "the program has errors; nothing was sent");
   }
+  const size_t bytes = station::ProgramBytes(session.link().TakeAssembledBodies());
+  context.out << station::DownloadSummary(std::filesystem::path(file).filename().string(),
+                                          session.Place().Describe(), session.Kind(), bytes,
+                                          std::chrono::steady_clock::now() - started)
+              << '\n';
   return kExitOk;
 }
 
@@ -73,6 +82,7 @@ int RunSendCommand(const Request& request, CliContext& context) {
     return kExitUsage;
   }
   BrickSession session(request.link, context);
+  if (!session.Ready()) return kExitLineFailed;
   Globals& g = session.g();
   g.gbDebugMode = true;
   g.gbSendToBrick = true;
@@ -112,6 +122,7 @@ int RunListingCommand(const Request& request, CliContext& context) {
   }
   // The download runs against a simulated brick of the chosen kind, in this process.
   BrickSession settings(request.link, context);
+  if (!settings.Ready()) return kExitLineFailed;
   sim::SimOptions options;
   options.kind = settings.Kind();
   link::SimTransport brick(options);
@@ -137,6 +148,7 @@ int RunListingCommand(const Request& request, CliContext& context) {
 
 int RunPollCommand(const Request& request, CliContext& context) {
   BrickSession session(request.link, context);
+  if (!session.Ready()) return kExitLineFailed;
   if (!session.Connect()) return kExitLineFailed;
   const auto value = session.link().Poll(static_cast<int16_t>(request.source),
                                          static_cast<int16_t>(request.number));
@@ -148,6 +160,7 @@ int RunPollCommand(const Request& request, CliContext& context) {
 int RunDatalogCommand(const Request& request, CliContext& context) {
   const bool csv = request.csv;
   BrickSession session(request.link, context);
+  if (!session.Ready()) return kExitLineFailed;
   if (!session.IsRcx()) return session.Fail(std::string(kNoCyberMasterDatalog));
   if (!session.Connect()) return kExitLineFailed;
   link::RcxLink& link = session.link();
@@ -195,6 +208,7 @@ void PrintOne(std::ostream& out, std::string_view label, const std::vector<int16
 
 int RunMemMapCommand(const Request& request, CliContext& context) {
   BrickSession session(request.link, context);
+  if (!session.Ready()) return kExitLineFailed;
   if (!session.Connect()) return kExitLineFailed;
   const auto map = session.link().MemMap();
   if (!map || map->empty() || map->front() == 0)
@@ -223,6 +237,7 @@ int RunMemMapCommand(const Request& request, CliContext& context) {
 
 int RunBatteryCommand(const Request& request, CliContext& context) {
   BrickSession session(request.link, context);
+  if (!session.Ready()) return kExitLineFailed;
   if (!session.Connect()) return kExitLineFailed;
   const auto level = session.link().PBBattery();
   if (!level || *level == 0) {
@@ -234,6 +249,7 @@ int RunBatteryCommand(const Request& request, CliContext& context) {
 
 int RunVersionCommand(const Request& request, CliContext& context) {
   BrickSession session(request.link, context);
+  if (!session.Ready()) return kExitLineFailed;
   if (!session.Connect()) return kExitLineFailed;
   const auto version = session.link().FirmwareVersion();
   if (!version || version->empty()) return session.Fail("Current version could not be determined.");
@@ -243,6 +259,7 @@ int RunVersionCommand(const Request& request, CliContext& context) {
 
 int RunStatsCommand(const Request& request, CliContext& context) {
   BrickSession session(request.link, context);
+  if (!session.Ready()) return kExitLineFailed;
   const bool alive = session.Connect();
   const auto print = [&](std::string_view title, const RetransmitStats& stats) {
     context.out << title << '\n';
@@ -266,6 +283,7 @@ int RunFirmwareCommand(const Request& request, CliContext& context) {
     return kExitUsage;
   }
   BrickSession session(request.link, context);
+  if (!session.Ready()) return kExitLineFailed;
   if (!session.IsRcx()) return session.Fail(std::string(kNoCyberMasterFirmware));
   if (!session.Connect()) return kExitLineFailed;
   session.screen().ShowProgress("Download firmware...");

@@ -4,21 +4,14 @@
 #include <optional>
 
 #include "cli/read_program.h"
+#include "cli/station_args.h"
 #include "cli/stdout_screen.h"
 #include "language/driver.h"
 #include "language/language.h"
 #include "shared/globals.h"
 #include "shared/null_brick.h"
-#include "station/settings.h"
 
 namespace tolle::cli {
-namespace {
-
-int16_t BrickKindFromConfig(const CliContext& context) {
-  return station::ReadSettings(context.StationPaths().ConfigFile()).giBrickType;
-}
-
-}  // namespace
 
 int RunCheckCommand(const Request& request, CliContext& context) {
   std::string reason;
@@ -27,13 +20,8 @@ int RunCheckCommand(const Request& request, CliContext& context) {
     context.err << "tollemarcher-cli: " << reason << '\n';
     return kExitUsage;
   }
-  auto g = std::make_unique<Globals>();
-  if (request.link.brick.empty()) {
-    g->giBrickType = BrickKindFromConfig(context);
-  } else {
-    g->giBrickType =
-        BrickNumber(BrickKindNamed(request.link.brick).value_or(BrickKind::kCyberMaster));
-  }
+  auto station = std::make_unique<station::Station>(context.StationPaths());
+  if (!ApplyLinkArgs(*station, request.link, /*needsPort=*/false, context)) return kExitLineFailed;
   std::filesystem::path programDir;
   if (request.file != "-") {
     std::error_code error;
@@ -41,7 +29,7 @@ int RunCheckCommand(const Request& request, CliContext& context) {
   }
   StdoutScreen screen(context.out, context.err);
   NullBrick brick;
-  Language lang(*g, screen, brick);
+  Language lang(station->State(), screen, brick);
   RunSyntaxCheck(lang, std::move(*text), programDir);
   screen.Flush();
   return screen.HadErrors() ? kExitLineFailed : kExitOk;

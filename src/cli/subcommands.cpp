@@ -8,6 +8,7 @@
 
 #include "cli/brick_commands.h"
 #include "cli/check_command.h"
+#include "station/port_map.h"
 
 namespace tolle::cli {
 namespace {
@@ -42,13 +43,24 @@ constexpr Subcommand kSubcommands[] = {
 
 constexpr std::string_view kProgram = "tollemarcher-cli: ";
 
+// A --port that names no port is a usage error, with the names a port can have.
+CLI::Validator PortNameCheck() {
+  return CLI::Validator(
+      [](std::string& value) {
+        std::string why;
+        return station::ParsePortName(value, why) ? std::string() : why;
+      },
+      "PORT");
+}
+
 // Gives the subcommand the argument of its row, read into its request.
 void AddArgument(CLI::App& sub, Argument argument, Request& request) {
   switch (argument) {
     case kNone:
       return;
     case kPort:
-      sub.add_option("--port", request.link.port, "COM1..COM4, a device path, or sim");
+      sub.add_option("--port", request.link.port, "COM1..COM4, a device path, or sim")
+          ->check(PortNameCheck());
       return;
     case kBrick:
       sub.add_option("--brick", request.link.brick, "Brick kind (default: RCX.CFG's, else cm)")
