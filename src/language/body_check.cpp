@@ -18,7 +18,7 @@ Command WithoutDownload(Command end) {
 
 BodyCheck::BodyCheck(int16_t brickType)
     : assembler_(
-          std::make_unique<link::RcxLink>(nullptr, link::PortMap(), link::TransportFactory())) {
+          std::make_unique<link::RcxLink>(nullptr, link::PortDevices(), link::TransportFactory())) {
   assembler_->BrickKind(brickType == kRcx ? 1 : 0);
 }
 
