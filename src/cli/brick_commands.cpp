@@ -1,6 +1,7 @@
 #include "cli/brick_commands.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "cli/read_program.h"
 #include "language/driver.h"
 #include "shared/numbers.h"
+#include "station/download_summary.h"
 
 namespace tolle::cli {
 namespace {
@@ -27,25 +29,38 @@ std::filesystem::path FolderOf(const std::string& file) {
   return std::filesystem::absolute(file, error).parent_path();
 }
 
+}  // namespace
+
 // ---- download, send -------------------------------------------------------------------------
 
-int RunDownloadCommand(const LinkArgs& args, const std::string& file, CliContext& context) {
+int RunDownloadCommand(const Request& request, CliContext& context) {
+  const std::string& file = request.file;
   std::string reason;
   auto text = ReadProgram(file, reason);
   if (!text) {
     context.err << "tollemarcher-cli: " << reason << '\n';
     return kExitUsage;
   }
-  BrickSession session(args, context);
+  BrickSession session(request.link, context);
+  if (!session.Ready()) return kExitLineFailed;
+  session.SayWhereItRuns();
+  const auto started = std::chrono::steady_clock::now();
   const DownloadOutcome outcome = RunDownload(session.language(), std::move(*text), FolderOf(file));
   session.screen().Flush();
-  if (!outcome.brickAnswered) return session.Fail("brick cannot be located on " + session.Device());
+  if (!outcome.brickAnswered) return session.Fail(session.CannotLocate());
   if (!outcome.allLinesValid) {
     return session.Fail(outcome.sendingStarted ? "the download stopped at a line that failed"
                                                : "the program has errors; nothing was sent");
   }
+  const size_t bytes = station::ProgramBytes(session.link().TakeAssembledBodies());
+  context.out << station::DownloadSummary(std::filesystem::path(file).filename().string(),
+                                          session.Place().Describe(), session.Kind(), bytes,
+                                          std::chrono::steady_clock::now() - started)
+              << '\n';
   return kExitOk;
 }
+
+namespace {
 
 // The debug console's treatment of a typed line: leading blanks off, and a "<" found from the
 // second character on cuts the line when it stands at position 5 or later.
@@ -56,13 +71,16 @@ std::string ConsoleLine(std::string line) {
   return line;
 }
 
-int RunSendCommand(const LinkArgs& args, const std::string& rawLine, CliContext& context) {
-  const std::string line = ConsoleLine(rawLine);
+}  // namespace
+
+int RunSendCommand(const Request& request, CliContext& context) {
+  const std::string line = ConsoleLine(request.line);
   if (line.empty()) {
     context.err << "tollemarcher-cli: No command entered!\n";
     return kExitUsage;
   }
-  BrickSession session(args, context);
+  BrickSession session(request.link, context);
+  if (!session.Ready()) return kExitLineFailed;
   Globals& g = session.g();
   g.gbDebugMode = true;
   g.gbSendToBrick = true;
@@ -77,18 +95,21 @@ int RunSendCommand(const LinkArgs& args, const std::string& rawLine, CliContext&
 
 // ---- queries ---------------------------------------------------------------------------------
 
-int RunPollCommand(const LinkArgs& args, int source, int number, CliContext& context) {
-  BrickSession session(args, context);
+int RunPollCommand(const Request& request, CliContext& context) {
+  BrickSession session(request.link, context);
+  if (!session.Ready()) return kExitLineFailed;
   if (!session.Connect()) return kExitLineFailed;
-  const auto value =
-      session.link().Poll(static_cast<int16_t>(source), static_cast<int16_t>(number));
+  const auto value = session.link().Poll(static_cast<int16_t>(request.source),
+                                         static_cast<int16_t>(request.number));
   if (!value) return session.Fail("poll failed: " + session.link().LastError());
   context.out << *value << '\n';
   return kExitOk;
 }
 
-int RunDatalogCommand(const LinkArgs& args, bool csv, CliContext& context) {
-  BrickSession session(args, context);
+int RunDatalogCommand(const Request& request, CliContext& context) {
+  const bool csv = request.csv;
+  BrickSession session(request.link, context);
+  if (!session.Ready()) return kExitLineFailed;
   if (!session.IsRcx()) return session.Fail(std::string(kNoCyberMasterDatalog));
   if (!session.Connect()) return kExitLineFailed;
   link::RcxLink& link = session.link();
@@ -118,6 +139,8 @@ int RunDatalogCommand(const LinkArgs& args, bool csv, CliContext& context) {
   return kExitOk;
 }
 
+namespace {
+
 void PrintRange(std::ostream& out, std::string_view label, const std::vector<int16_t>& map,
                 size_t first, size_t count) {
   out << label;
@@ -130,8 +153,11 @@ void PrintOne(std::ostream& out, std::string_view label, const std::vector<int16
   if (k + 1 < map.size()) out << label << ' ' << map[k + 1] << '\n';
 }
 
-int RunMemMapCommand(const LinkArgs& args, CliContext& context) {
-  BrickSession session(args, context);
+}  // namespace
+
+int RunMemMapCommand(const Request& request, CliContext& context) {
+  BrickSession session(request.link, context);
+  if (!session.Ready()) return kExitLineFailed;
   if (!session.Connect()) return kExitLineFailed;
   const auto map = session.link().MemMap();
   if (!map || map->empty() || map->front() == 0)
@@ -158,8 +184,9 @@ int RunMemMapCommand(const LinkArgs& args, CliContext& context) {
   return kExitOk;
 }
 
-int RunBatteryCommand(const LinkArgs& args, CliContext& context) {
-  BrickSession session(args, context);
+int RunBatteryCommand(const Request& request, CliContext& context) {
+  BrickSession session(request.link, context);
+  if (!session.Ready()) return kExitLineFailed;
   if (!session.Connect()) return kExitLineFailed;
   const auto level = session.link().PBBattery();
   if (!level || *level == 0) {
@@ -169,8 +196,9 @@ int RunBatteryCommand(const LinkArgs& args, CliContext& context) {
   return kExitOk;
 }
 
-int RunVersionCommand(const LinkArgs& args, CliContext& context) {
-  BrickSession session(args, context);
+int RunVersionCommand(const Request& request, CliContext& context) {
+  BrickSession session(request.link, context);
+  if (!session.Ready()) return kExitLineFailed;
   if (!session.Connect()) return kExitLineFailed;
   const auto version = session.link().FirmwareVersion();
   if (!version || version->empty()) return session.Fail("Current version could not be determined.");
@@ -178,8 +206,9 @@ int RunVersionCommand(const LinkArgs& args, CliContext& context) {
   return kExitOk;
 }
 
-int RunStatsCommand(const LinkArgs& args, CliContext& context) {
-  BrickSession session(args, context);
+int RunStatsCommand(const Request& request, CliContext& context) {
+  BrickSession session(request.link, context);
+  if (!session.Ready()) return kExitLineFailed;
   const bool alive = session.Connect();
   const auto print = [&](std::string_view title, const RetransmitStats& stats) {
     context.out << title << '\n';
@@ -196,12 +225,14 @@ int RunStatsCommand(const LinkArgs& args, CliContext& context) {
   return alive ? kExitOk : kExitLineFailed;
 }
 
-int RunFirmwareCommand(const LinkArgs& args, const std::string& file, CliContext& context) {
+int RunFirmwareCommand(const Request& request, CliContext& context) {
+  const std::string& file = request.file;
   if (!std::filesystem::is_regular_file(file)) {
     context.err << "tollemarcher-cli: cannot read " << file << '\n';
     return kExitUsage;
   }
-  BrickSession session(args, context);
+  BrickSession session(request.link, context);
+  if (!session.Ready()) return kExitLineFailed;
   if (!session.IsRcx()) return session.Fail(std::string(kNoCyberMasterFirmware));
   if (!session.Connect()) return kExitLineFailed;
   session.screen().ShowProgress("Download firmware...");
@@ -212,85 +243,6 @@ int RunFirmwareCommand(const LinkArgs& args, const std::string& file, CliContext
   if (answer.empty()) return session.Fail("Firmware could not be unlocked.");
   context.out << answer << '\n';
   return kExitOk;
-}
-
-// ---- registration ----------------------------------------------------------------------------
-
-CLI::App* AddLinkOptions(CLI::App* sub, LinkArgs& args) {
-  sub->add_option("--port", args.port, "COM1..COM4, a device path, or sim");
-  sub->add_option("--brick", args.brick, "Brick kind (default: RCX.CFG's, else cm)")
-      ->check(CLI::IsMember({"rcx", "cm"}));
-  return sub;
-}
-
-}  // namespace
-
-void AddBrickCommands(CLI::App& app, CliContext& context) {
-  struct Options {
-    LinkArgs link;
-    std::string file;
-    std::string line;
-    int source = 0;
-    int number = 0;
-    bool csv = false;
-  };
-  const auto make = [&app](const char* name, const char* help, std::shared_ptr<Options>& o) {
-    o = std::make_shared<Options>();
-    return AddLinkOptions(app.add_subcommand(name, help), o->link);
-  };
-  std::shared_ptr<Options> o;
-
-  make("download", "Check a program, then download it to the brick", o)
-      ->add_option("FILE", o->file, "Program file")
-      ->required();
-  app.get_subcommand("download")->callback([o, &context] {
-    context.exitCode = RunDownloadCommand(o->link, o->file, context);
-  });
-
-  make("send", "Send one command line at once, as the debug console does", o)
-      ->add_option("LINE", o->line, "Command line")
-      ->required();
-  app.get_subcommand("send")->callback(
-      [o, &context] { context.exitCode = RunSendCommand(o->link, o->line, context); });
-
-  CLI::App* poll = make("poll", "Read one value of the brick", o);
-  poll->add_option("SOURCE", o->source, "Source kind (0 variable, 1 timer, 9 sensor, ...)")
-      ->required()
-      ->check(CLI::Range(0, 32767));
-  poll->add_option("NUMBER", o->number, "Number (default 0)")->check(CLI::Range(-32768, 32767));
-  poll->callback(
-      [o, &context] { context.exitCode = RunPollCommand(o->link, o->source, o->number, context); });
-
-  CLI::App* datalog = make("datalog", "Read the whole datalog", o);
-  datalog->add_flag("--csv", o->csv, "Comma-separated values with a header line");
-  datalog->callback(
-      [o, &context] { context.exitCode = RunDatalogCommand(o->link, o->csv, context); });
-
-  make("memmap", "Show the memory map", o)->callback([o, &context] {
-    context.exitCode = RunMemMapCommand(o->link, context);
-  });
-  make("battery", "Show the battery level in millivolts", o)->callback([o, &context] {
-    context.exitCode = RunBatteryCommand(o->link, context);
-  });
-  make("version", "Show the ROM and firmware versions", o)->callback([o, &context] {
-    context.exitCode = RunVersionCommand(o->link, context);
-  });
-  make("stats", "Show the link's retransmission statistics", o)->callback([o, &context] {
-    context.exitCode = RunStatsCommand(o->link, context);
-  });
-
-  make("firmware", "Download a firmware file (S-records) to an RCX and unlock it", o)
-      ->add_option("FILE", o->file, "Firmware file")
-      ->required();
-  app.get_subcommand("firmware")->callback([o, &context] {
-    context.exitCode = RunFirmwareCommand(o->link, o->file, context);
-  });
-
-  make("listing", "Show the bytecode a download of a program would send", o)
-      ->add_option("FILE", o->file, "Program file")
-      ->required();
-  app.get_subcommand("listing")->callback(
-      [o, &context] { context.exitCode = RunListingCommand(o->link, o->file, context); });
 }
 
 }  // namespace tolle::cli

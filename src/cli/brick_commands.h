@@ -1,5 +1,5 @@
-// The subcommands of tollemarcher-cli that talk to a brick, each taking --port and --brick
-// after its name (without them the station's RCX.CFG and port map apply):
+// The subcommands of tollemarcher-cli that talk to a brick. Each takes --port and --brick
+// (without them the station's RCX.CFG and port map apply); their rows are in subcommands.cpp.
 //
 //   download FILE            the two-pass download of a program
 //   send LINE                one line as the debug console sends it; "Success" or "Failure"
@@ -10,15 +10,23 @@
 //   firmware FILE            firmware download (progress bar), then the unlock answer
 //   listing FILE             the bytecode a download of FILE would send (no brick needed)
 //
-// Exit status: 0 success, 1 a brick or line failure (one line on standard error), 2 usage.
+// Each answers the exit status: 0 success, 1 a brick or line failure (one line on standard
+// error), 2 usage.
 #pragma once
 
-#include <CLI/CLI.hpp>
-
 #include "cli/cli_context.h"
+#include "cli/request.h"
 
 namespace tolle::cli {
 
-void AddBrickCommands(CLI::App& app, CliContext& context);
+int RunDownloadCommand(const Request& request, CliContext& context);
+int RunSendCommand(const Request& request, CliContext& context);
+int RunPollCommand(const Request& request, CliContext& context);
+int RunDatalogCommand(const Request& request, CliContext& context);
+int RunMemMapCommand(const Request& request, CliContext& context);
+int RunBatteryCommand(const Request& request, CliContext& context);
+int RunVersionCommand(const Request& request, CliContext& context);
+int RunStatsCommand(const Request& request, CliContext& context);
+int RunFirmwareCommand(const Request& request, CliContext& context);
 
 }  // namespace tolle::cli

@@ -51,21 +51,27 @@ BrickSession::BrickSession(const LinkArgs& args, CliContext& context)
     : context_(context),
       station_(std::make_unique<station::Station>(context.StationPaths())),
       screen_(context.out, context.err) {
-  station_->Load();
-  Globals& g = station_->State();
-  if (!args.brick.empty()) g.giBrickType = args.brick == "rcx" ? kRcx : kCyberMaster;
-  station::PortMap& ports = station_->Ports();
-  if (!args.port.empty()) {
-    const int port = station::PortMap::PortNumber(args.port);
-    if (port != 0) {
-      g.giComPort = static_cast<int16_t>(port - 1);
-    } else {
-      ports.SetDevice(g.giComPort + 1, args.port);
-    }
-  }
-  device_ = ports.Device(g.giComPort + 1);
+  const auto place = ApplyLinkArgs(*station_, args, /*needsPort=*/true, context);
+  if (!place) return;
+  place_ = *place;
   brick_ = station_->MakeBrick(screen_, serial::MakeSerialTower);
-  language_ = std::make_unique<Language>(g, screen_, brick_->Spirit1());
+  language_ = std::make_unique<Language>(station_->State(), screen_, brick_->Spirit1());
+}
+
+void BrickSession::SayWhereItRuns() {
+  if (said_ || place_.comPort == 0 || station::KindOfDevice(place_.device) !=
+                                           station::DeviceKind::kSimulated) {
+    return;
+  }
+  said_ = true;
+  context_.err << "tollemarcher-cli: COM" << place_.comPort
+               << " is the built-in simulated brick; name its device in "
+               << station::PortMapFile(station_->Files()).string() << " or use --port\n";
+}
+
+std::string BrickSession::CannotLocate() {
+  const std::string why = link().LastError();
+  return "brick cannot be located on " + Device() + (why.empty() ? "" : " (" + why + ")");
 }
 
 int BrickSession::Fail(const std::string& message) {
@@ -75,10 +81,10 @@ int BrickSession::Fail(const std::string& message) {
 }
 
 bool BrickSession::Connect() {
+  SayWhereItRuns();
   OpenBrickLink(*language_);
   if (link().IsBrickAlive()) return true;
-  std::string why = link().LastError();
-  Fail("brick cannot be located on " + device_ + (why.empty() ? "" : " (" + why + ")"));
+  Fail(CannotLocate());
   return false;
 }
 

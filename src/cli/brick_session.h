@@ -10,18 +10,14 @@
 
 #include "brick/link/pbbrick.h"
 #include "cli/cli_context.h"
+#include "cli/request.h"
+#include "cli/station_args.h"
 #include "cli/stdout_screen.h"
 #include "language/language.h"
 #include "shared/globals.h"
 #include "station/station.h"
 
 namespace tolle::cli {
-
-// --port and --brick as given (empty: the station's settings apply).
-struct LinkArgs {
-  std::string port;   // COM1..COM4, a device path or "sim"
-  std::string brick;  // "rcx" or "cm"
-};
 
 // The CLI's screen: the plain screen plus a progress bar on standard error once a transfer
 // has run for more than a second. A transfer starts with its first progress report (or when
@@ -43,18 +39,28 @@ class CliScreen : public StdoutScreen {
 
 class BrickSession {
  public:
+  // Reads the station's settings as the options leave them (station_args.h).
   BrickSession(const LinkArgs& args, CliContext& context);
+  // False when the settings could not be used; the reason has been printed.
+  bool Ready() const { return brick_ != nullptr; }
 
   Globals& g() { return station_->State(); }
   CliScreen& screen() { return screen_; }
   link::RcxLink& link() { return brick_->Spirit1(); }
   Language& language() { return *language_; }
-  bool IsRcx() const { return station_->Settings().giBrickType == kRcx; }
-  // The device the link talks to ("sim", a tty, a USB tower).
-  const std::string& Device() const { return device_; }
+  BrickKind Kind() const { return BrickKindOf(station_->Settings().giBrickType); }
+  bool IsRcx() const { return Kind() == BrickKind::kRcx; }
+  // The device the link talks to ("sim", a tty, a USB tower), and where that is.
+  const std::string& Device() const { return place_.device; }
+  const LinkPlace& Place() const { return place_; }
 
+  // Says, once, when a COM port stands for the built-in simulated brick: the person did not
+  // name it and may believe a real brick is answering.
+  void SayWhereItRuns();
   // The link set-up and the presence check; false after printing the error line.
   bool Connect();
+  // "brick cannot be located on DEVICE (the link's reason)".
+  std::string CannotLocate();
   // Prints "tollemarcher-cli: " + message on standard error; answers kExitLineFailed.
   int Fail(const std::string& message);
 
@@ -64,7 +70,8 @@ class BrickSession {
   CliScreen screen_;
   std::unique_ptr<link::PBBRICK> brick_;
   std::unique_ptr<Language> language_;
-  std::string device_;
+  LinkPlace place_;
+  bool said_ = false;
 };
 
 }  // namespace tolle::cli

@@ -2,12 +2,11 @@
 // standard input). Prints what the results window would hold afterwards.
 #pragma once
 
-#include <CLI/CLI.hpp>
-
 #include "cli/cli_context.h"
+#include "cli/request.h"
 
 namespace tolle::cli {
 
-void AddCheckCommand(CLI::App& app, CliContext& context);
+int RunCheckCommand(const Request& request, CliContext& context);
 
 }  // namespace tolle::cli

@@ -1,5 +1,4 @@
-// What every subcommand of tollemarcher-cli shares: the streams, the folders and the exit
-// status it sets.
+// What every subcommand of tollemarcher-cli shares: the streams and the folders.
 #pragma once
 
 #include <filesystem>
@@ -19,7 +18,6 @@ struct CliContext {
   std::ostream& err;
   std::filesystem::path executableFolder;
   std::filesystem::path configFolder;  // --config-dir; empty: the station's usual folder
-  int exitCode = kExitOk;
 
   // Where the station's settings are: --config-dir, else the station's usual folder.
   Paths StationPaths() const {

@@ -106,17 +106,19 @@ std::filesystem::path FolderOf(const std::string& file) {
 
 }  // namespace
 
-int RunListingCommand(const LinkArgs& args, const std::string& file, CliContext& context) {
+int RunListingCommand(const Request& request, CliContext& context) {
+  const std::string& file = request.file;
   std::string reason;
   std::optional<std::string> text = ReadProgram(file, reason);
   if (!text) {
     context.err << "tollemarcher-cli: " << reason << '\n';
     return kExitUsage;
   }
-  BrickSession settings(args, context);
+  BrickSession settings(request.link, context);
+  if (!settings.Ready()) return kExitLineFailed;
   Globals& g = settings.g();
   sim::SimOptions options;
-  options.kind = settings.IsRcx() ? protocol::BrickKind::kRcx : protocol::BrickKind::kCyberMaster;
+  options.kind = settings.Kind();
   Listing listing(options.kind);
   ListingTransport brick(options, g, [&listing](auto request) { listing.Request(request); });
   ListingScreen screen(context.out, context.err);

@@ -13,9 +13,10 @@
 
 #include "cli/brick_session.h"
 #include "cli/cli_context.h"
+#include "cli/request.h"
 
 namespace tolle::cli {
 
-int RunListingCommand(const LinkArgs& args, const std::string& file, CliContext& context);
+int RunListingCommand(const Request& request, CliContext& context);
 
 }  // namespace tolle::cli

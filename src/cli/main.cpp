@@ -1,14 +1,12 @@
-// tollemarcher-cli: the station's jobs from a terminal. Each subcommand is added by its own
-// file; this file only parses and exits.
-#include <CLI/CLI.hpp>
+// tollemarcher-cli: the station's jobs from a terminal. The subcommands are the rows of
+// subcommands.cpp; this file only sets up the process and exits with their status.
 #include <filesystem>
 #include <iostream>
 #include <system_error>
 
 #include "brick/serial/serial_tower.h"
-#include "cli/brick_commands.h"
-#include "cli/check_command.h"
 #include "cli/cli_context.h"
+#include "cli/subcommands.h"
 
 namespace {
 
@@ -25,22 +23,7 @@ int main(int argc, char** argv) {
   tolle::serial::SerialRuntime serialRuntime(argc, argv);
   std::ios::sync_with_stdio(false);
   tolle::cli::CliContext context{std::cout, std::cerr, ExecutableFolder(argv[0]), {}};
-  CLI::App app{"Tollemarcher: programs and controls RCX and CyberMaster bricks"};
-  app.require_subcommand(1);
-  app.add_option("--config-dir", context.configFolder, "Folder of RCX.CFG");
-  // Subcommands, each from its own file.
-  using Adder = void (*)(CLI::App&, tolle::cli::CliContext&);
-  for (Adder add : {Adder{tolle::cli::AddCheckCommand}, Adder{tolle::cli::AddBrickCommands}}) {
-    add(app, context);
-  }
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& help) {
-    return app.exit(help);
-  } catch (const CLI::ParseError& error) {
-    std::cerr << "tollemarcher-cli: " << error.what() << '\n';
-    return tolle::cli::kExitUsage;
-  }
+  const int status = tolle::cli::RunCommandLine(argc, argv, context);
   std::cout.flush();
-  return context.exitCode;
+  return status;
 }

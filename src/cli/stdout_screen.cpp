@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "cli/terminal_text.h"
 #include "shared/process.h"
 
 namespace tolle::cli {
@@ -23,7 +24,7 @@ void StdoutScreen::AppendResults(std::string_view text, bool isError) {
   if (text.empty()) return;
   resultsEmpty_ = false;
   hadErrors_ = hadErrors_ || isError;
-  WriteResults(text);
+  WriteResults(Printable(text));
 }
 
 void StdoutScreen::WriteResults(std::string_view text) {
@@ -56,7 +57,7 @@ void StdoutScreen::Flush() {
 
 MessageAnswer StdoutScreen::MessageBox(std::string_view title, std::string_view text, MessageIcon,
                                        MessageButtons buttons) {
-  std::string plain(text);
+  std::string plain = Printable(text);
   for (size_t at = plain.find("\r\n"); at != std::string::npos; at = plain.find("\r\n", at)) {
     plain.replace(at, 2, "\n");
   }

@@ -1,5 +1,6 @@
 // The screen port of tollemarcher-cli: the results window is standard output (each CR LF
-// written as a plain line feed), message boxes and progress go to standard error.
+// written as a plain line feed), message boxes and progress go to standard error. Text of
+// either is shown with its non-printing bytes escaped (terminal_text.h).
 #pragma once
 
 #include <chrono>

@@ -1,12 +1,10 @@
 #include "shared/config_file.h"
 
 #include <charconv>
-#include <fstream>
 #include <optional>
-#include <sstream>
-#include <system_error>
 
 #include "shared/atomic_file.h"
+#include "shared/settings_file.h"
 
 namespace tolle {
 namespace {
@@ -93,11 +91,8 @@ bool ParseConfigRecord(std::string_view text, ConfigRecord& record) {
 }
 
 bool ReadConfigFile(const std::filesystem::path& file, ConfigRecord& record) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream content;
-  content << in.rdbuf();
-  return ParseConfigRecord(content.str(), record);
+  const SettingsText read = ReadSettingsFile(file);
+  return read.found && read.problem.empty() && ParseConfigRecord(read.text, record);
 }
 
 bool WriteConfigFile(const std::filesystem::path& file, const ConfigRecord& record) {

@@ -32,7 +32,8 @@ std::string FormatConfigRecord(const ConfigRecord& record);
 // fields before it keep their new values, the rest keep theirs. True when all twelve were read.
 bool ParseConfigRecord(std::string_view text, ConfigRecord& record);
 
-// Reads the file; false (record unchanged beyond the fields read) when it is missing or bad.
+// Reads the file (shared/settings_file.h: a regular file of at most 64 KB); false (record
+// unchanged beyond the fields read) when it is missing, damaged or not a whole record.
 bool ReadConfigFile(const std::filesystem::path& file, ConfigRecord& record);
 
 // Writes the file through a temporary file in the same folder renamed over the old one, so

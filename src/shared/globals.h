@@ -10,16 +10,13 @@
 #include <vector>
 
 #include "shared/brick_control.h"
+#include "shared/brick_kind.h"
 #include "shared/settings.h"
 
 namespace tolle {
 
 inline constexpr int kDefineSlots = 100;
 inline constexpr int kArgSlots = 6;
-
-// giBrickType values.
-inline constexpr int16_t kCyberMaster = 0;
-inline constexpr int16_t kRcx = 1;
 
 struct Define {
   std::string Name;

@@ -1,9 +1,10 @@
 #include "station/port_map.h"
 
+#include <algorithm>
 #include <cctype>
-#include <fstream>
 
 #include "shared/atomic_file.h"
+#include "shared/settings_file.h"
 
 namespace tolle::station {
 namespace {
@@ -15,6 +16,17 @@ std::string_view Trim(std::string_view s) {
 }
 
 }  // namespace
+
+std::optional<PortName> ParsePortName(std::string_view name, std::string& why) {
+  name = Trim(name);
+  if (const int port = PortMap::PortNumber(name); port != 0) return PortName{port, {}};
+  if (name == kSimDevice || name.find('/') != std::string_view::npos) {
+    return PortName{0, std::string(name)};
+  }
+  why = (name.empty() ? std::string("an empty name") : "'" + std::string(name) + "'") +
+        " is not a port: name COM1 to COM4, sim, or a device path such as /dev/ttyUSB0";
+  return std::nullopt;
+}
 
 int PortMap::PortNumber(std::string_view name) {
   if (name.size() != 4) return 0;
@@ -40,18 +52,29 @@ bool PortMap::SetDevice(int port, std::string_view device) {
   return true;
 }
 
-bool PortMap::Load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::string line;
-  while (std::getline(in, line)) {
-    const std::string_view text(line);
-    const size_t eq = text.find('=');
-    if (eq == std::string_view::npos) continue;
-    const int port = PortNumber(Trim(text.substr(0, eq)));
-    if (port != 0) SetDevice(port, text.substr(eq + 1));
+bool PortMap::Load(const std::filesystem::path& file, std::vector<std::string>* problems) {
+  const SettingsText read = ReadSettingsFile(file);
+  if (!read.problem.empty() && problems != nullptr) problems->push_back(read.problem);
+  if (!read.found || !read.problem.empty()) return false;
+  std::string_view rest = read.text;
+  for (int number = 1; !rest.empty(); ++number) {
+    const size_t end = std::min(rest.find('\n'), rest.size());
+    const std::string why = ReadLine(Trim(rest.substr(0, end)));
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+    if (!why.empty() && problems != nullptr) {
+      problems->push_back(file.string() + ':' + std::to_string(number) + ": " + why);
+    }
   }
   return true;
+}
+
+std::string PortMap::ReadLine(std::string_view line) {
+  if (line.empty()) return {};
+  const size_t eq = line.find('=');
+  const int port = eq == std::string_view::npos ? 0 : PortNumber(Trim(line.substr(0, eq)));
+  if (port == 0) return "not a \"COMn=device\" line with n from 1 to 4";
+  if (!SetDevice(port, line.substr(eq + 1))) return "no usable device for COM" + std::to_string(port);
+  return {};
 }
 
 bool PortMap::Save(const std::filesystem::path& file) const {

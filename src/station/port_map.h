@@ -1,13 +1,16 @@
 // Which device each of the station's ports COM1..COM4 stands for, kept in a small file beside
 // RCX.CFG (PORTS.CFG), one "COMn=device" line per port. A device is "sim" (the built-in
 // simulated brick), a serial tower's tty, or a USB tower's character device. A missing file
-// or line keeps the default, so a new user has a working brick on COM1 at first start.
+// or line keeps the default, so a new user has a working brick on COM1 at first start; a line
+// that cannot be read is reported with its number, never taken for a missing one.
 #pragma once
 
 #include <array>
 #include <filesystem>
 #include <string>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "shared/paths.h"
 
@@ -15,6 +18,15 @@ namespace tolle::station {
 
 inline constexpr std::string_view kPortMapFileName = "PORTS.CFG";
 inline constexpr std::string_view kSimDevice = "sim";
+
+// A port as the person names it (the CLI's --port): a station port or a device of its own.
+struct PortName {
+  int port = 0;        // 1..4 for COM1..COM4; 0 when a device is named
+  std::string device;  // "sim" or a device path, when port is 0
+};
+// "COM1".."COM4" (any case), "sim", or a device path (a name with a "/" in it, blanks around it
+// dropped). Anything else (empty, COM5, SIM, ttyS0) is nothing, with the reason in why.
+std::optional<PortName> ParsePortName(std::string_view name, std::string& why);
 
 class PortMap {
  public:
@@ -27,9 +39,11 @@ class PortMap {
   // line break or '=' in it (it could not be written back).
   bool SetDevice(int port, std::string_view device);
 
-  // Reads the file; lines that are not "COMn=device" with n 1..4 are ignored. False when the
-  // file could not be read (the map keeps its values).
-  bool Load(const std::filesystem::path& file);
+  // Reads the file (shared/settings_file.h); blank lines are skipped, and lines that are not
+  // "COMn=device" with n 1..4 and a usable device change nothing. problems (when given)
+  // receives one line for each such line ("FILE:LINE: why") and for a damaged file. False
+  // when the file is missing or damaged (the map keeps its values).
+  bool Load(const std::filesystem::path& file, std::vector<std::string>* problems = nullptr);
   // Writes the file through a temporary file renamed over the old one.
   bool Save(const std::filesystem::path& file) const;
 
@@ -41,6 +55,9 @@ class PortMap {
   std::string Resolve(std::string_view portArgument) const;
 
  private:
+  // Takes one line of the file; why it could not, or "".
+  std::string ReadLine(std::string_view line);
+
   std::array<std::string, 4> devices_;
 };
 

@@ -43,6 +43,9 @@ bool SaveProgramFile(const std::filesystem::path& file, std::string_view text,
 
 // Pieces of the above, exposed for tests.
 bool IsValidUtf8(std::string_view bytes);
+// The length of the valid UTF-8 character at the start of bytes (1 for ASCII); 0 when the
+// bytes there are not one.
+size_t Utf8Length(std::string_view bytes);
 std::string Latin1ToUtf8(std::string_view bytes);
 // False when a character is beyond Latin-1.
 bool Utf8ToLatin1(std::string_view text, std::string& out);

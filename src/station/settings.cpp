@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "shared/settings_file.h"
+
 namespace tolle::station {
 namespace {
 
@@ -59,9 +61,11 @@ ConfigRecord RecordFromSettings(const StationSettings& settings) {
   return record;
 }
 
-StationSettings ReadSettings(const std::filesystem::path& file) {
+StationSettings ReadSettings(const std::filesystem::path& file, std::string* problem) {
+  const SettingsText read = ReadSettingsFile(file);
+  if (problem != nullptr && !read.problem.empty()) *problem = read.problem;
   ConfigRecord record;
-  ReadConfigFile(file, record);  // the fields read before a damaged one are kept
+  ParseConfigRecord(read.text, record);  // the fields read before a damaged one are kept
   return SettingsFromRecord(record);
 }
 

@@ -19,8 +19,9 @@ StationSettings SettingsFromRecord(const ConfigRecord& record);
 ConfigRecord RecordFromSettings(const StationSettings& settings);
 
 // Reads RCX.CFG. A missing, truncated or damaged file gives the initial settings for every
-// field that could not be read.
-StationSettings ReadSettings(const std::filesystem::path& file);
+// field that could not be read. problem (when given) receives why a file that is there could
+// not be read at all (shared/settings_file.h), naming it; it is left alone otherwise.
+StationSettings ReadSettings(const std::filesystem::path& file, std::string* problem = nullptr);
 
 // A colour entry as a 24-bit value (0x00BBGGRR: red in the low byte); nothing for an empty or
 // unusable entry.

@@ -4,9 +4,23 @@
 
 namespace tolle::station {
 
-void Station::Load() {
-  Settings() = ReadSettings(paths_.ConfigFile());
-  ports_.Load(PortMapFile(paths_));
+std::vector<std::string> Station::LoadSettings() {
+  std::string problem;
+  Settings() = ReadSettings(paths_.ConfigFile(), &problem);
+  if (problem.empty()) return {};
+  return {problem};
+}
+
+std::vector<std::string> Station::LoadPorts() {
+  std::vector<std::string> problems;
+  ports_.Load(PortMapFile(paths_), &problems);
+  return problems;
+}
+
+std::vector<std::string> Station::Load() {
+  std::vector<std::string> problems = LoadSettings();
+  for (std::string& problem : LoadPorts()) problems.push_back(std::move(problem));
+  return problems;
 }
 
 bool Station::SaveSettings() const {

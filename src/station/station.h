@@ -4,6 +4,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "brick/link/pbbrick.h"
 #include "shared/globals.h"
@@ -21,8 +23,11 @@ class Station {
   Station(const Station&) = delete;
   Station& operator=(const Station&) = delete;
 
-  // Reads RCX.CFG and PORTS.CFG; what cannot be read keeps its initial value.
-  void Load();
+  // Read RCX.CFG, PORTS.CFG or both; what cannot be read keeps its initial value. Each answers
+  // the problems it met, one line each naming the file (and the line of PORTS.CFG).
+  std::vector<std::string> LoadSettings();
+  std::vector<std::string> LoadPorts();
+  std::vector<std::string> Load();
   // Write RCX.CFG and PORTS.CFG through a temporary file; false when it could not be written.
   bool SaveSettings() const;
   bool SavePorts() const;

@@ -47,7 +47,7 @@ FrmMain::FrmMain(Paths paths, DialogService& dialogs, BrickControl* brick, QWidg
   tmrPause_.setObjectName(QStringLiteral("tmrPause"));
   connect(&tmrActiveConnection_, &QTimer::timeout, this, &FrmMain::OnConnectionTick);
   screen_ = std::make_unique<QtScreen>(*this, station_.Settings(), dialogs_, tmrPause_);
-  station_.Load();
+  const std::vector<std::string> problems = station_.Load();
   if (brick != nullptr) {
     brick_ = brick;
   } else {
@@ -60,6 +60,11 @@ FrmMain::FrmMain(Paths paths, DialogService& dialogs, BrickControl* brick, QWidg
   documentDialogs_ = MakeDocumentDialogs();
   BuildControls();
   LoadSettings();
+  // A damaged settings file has been read as far as it could be; the person hears which.
+  for (const std::string& problem : problems) {
+    dialogs_.Message(this, text::kSettingsErrorTitle, problem, MessageIcon::Exclamation,
+                     MessageButtons::Ok);
+  }
 }
 
 FrmMain::~FrmMain() {
@@ -333,7 +338,7 @@ void FrmMain::OnExit() {
   if (!station_.SaveSettings()) {
     std::string message(text::kSettingsSaveError);
     message += station_.Files().ConfigFile().string();
-    dialogs_.Message(this, text::kSettingsSaveErrorTitle, message, MessageIcon::Exclamation,
+    dialogs_.Message(this, text::kSettingsErrorTitle, message, MessageIcon::Exclamation,
                      MessageButtons::Ok);
   }
   station_.SavePorts();

@@ -146,7 +146,7 @@ inline constexpr std::string_view kLoadErrorTitle = "Load Error";
 inline constexpr std::string_view kLoadCannotOpen = "The file could not be read: ";
 inline constexpr std::string_view kLoadTooLarge = "The file is too large for a program: ";
 inline constexpr std::string_view kLoadBinary = "The file does not hold program text: ";
-inline constexpr std::string_view kSettingsSaveErrorTitle = "Settings Error";
+inline constexpr std::string_view kSettingsErrorTitle = "Settings Error";
 inline constexpr std::string_view kSettingsSaveError = "The settings could not be written to ";
 
 // README viewer.

@@ -28,13 +28,19 @@ class CliTest : public ::testing::Test {
     return dir_ / name;
   }
 
-  // Runs the CLI with the arguments (already quoted for the shell) and the given input.
+  // Runs the CLI with the arguments (already quoted for the shell) and the given input, its
+  // settings in the scratch folder.
   CliRun Cli(const std::string& args, const std::string& input = "") {
+    return CliWithOwnOptions("--config-dir '" + dir_.string() + "' " + args, input);
+  }
+
+  // The same with no --config-dir of the fixture's. A run that hangs is ended after a minute
+  // (status 124).
+  CliRun CliWithOwnOptions(const std::string& args, const std::string& input = "") {
     const std::filesystem::path in = Write("stdin.txt", input);
-    const std::string command = std::string("'") + TOLLEMARCHER_CLI + "' --config-dir '" +
-                                dir_.string() + "' " + args + " <'" + in.string() + "' >'" +
-                                (dir_ / "out.txt").string() + "' 2>'" +
-                                (dir_ / "err.txt").string() + "'";
+    const std::string command = std::string("timeout 60 '") + TOLLEMARCHER_CLI + "' " + args +
+                                " <'" + in.string() + "' >'" + (dir_ / "out.txt").string() +
+                                "' 2>'" + (dir_ / "err.txt").string() + "'";
     CliRun run;
     const int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

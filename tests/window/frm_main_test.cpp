@@ -58,8 +58,10 @@ T* Find(QWidget& window, const char* name) {
 
 // A station in a temporary folder, over a fake brick or (withLink) its own link.
 struct Station {
-  explicit Station(const std::string& config = {}, bool withLink = false) {
+  explicit Station(const std::string& config = {}, bool withLink = false,
+                   const std::string& ports = {}) {
     if (!config.empty()) WriteFile(File("RCX.CFG"), config);
+    if (!ports.empty()) WriteFile(File("PORTS.CFG"), ports);
     window = std::make_unique<FrmMain>(Paths(folder.path().toStdString()), dialogs,
                                        withLink ? nullptr : &brick);
     window->show();
@@ -150,6 +152,15 @@ class FrmMainTest : public QObject {
     QCOMPARE(station.window->Ports().Device(2), std::string("/dev/ttyS4"));
     station.Click("cmdExit");
     QVERIFY(ReadFile(station.File("PORTS.CFG")).find("COM2=/dev/ttyS4") != std::string::npos);
+  }
+
+  void damagedSettingsAreNamedAtStartUp() {
+    Station station({}, false, "COM2=/dev/ttyS3\r\nCOM1:/dev/ttyS0\r\n");
+    QCOMPARE(station.dialogs.Titles(), std::vector<std::string>{"Settings Error"});
+    QVERIFY(QString::fromStdString(station.dialogs.asked[0].text)
+                .endsWith(QStringLiteral("PORTS.CFG:2: not a \"COMn=device\" line with n from 1 to 4")));
+    QCOMPARE(station.window->Ports().Device(2), std::string("/dev/ttyS3"));
+    QCOMPARE(station.window->Ports().Device(1), std::string("sim"));
   }
 
   void exitWithUnsavedTextAnsweredNoWritesNothing() {

@@ -34,7 +34,7 @@ RcxLink::RcxLink(ScreenPort* screen, Transport& transport, LinkOptions options)
 RcxLink::~RcxLink() = default;
 
 void RcxLink::BrickKind(int32_t kind) {
-  const protocol::BrickKind next = kind == 0 ? BrickKind::kCyberMaster : BrickKind::kRcx;
+  const protocol::BrickKind next = BrickKindOf(kind);
   if (next == kind_) return;
   kind_ = next;
   decoder_ = FrameDecoder(kind_, FrameDecoder::Direction::kReplies);

@@ -18,9 +18,11 @@
 #include <span>
 #include <string_view>
 
+#include "shared/brick_kind.h"
+
 namespace tolle::protocol {
 
-enum class BrickKind : uint8_t { kRcx, kCyberMaster };
+using tolle::BrickKind;
 
 // How the parameter bytes of an opcode are laid out. "src num8" is a source kind followed by
 // a one-byte number; "numLE16" a 16-bit little-endian number; "mask" a motor mask (A 01,

@@ -1,7 +1,6 @@
 #include "brick/sim/download_receiver.h"
 
-#include <algorithm>
-
+#include "brick/protocol/firmware.h"
 #include "brick/protocol/frame.h"
 #include "brick/protocol/wire_values.h"
 
@@ -32,10 +31,8 @@ void DownloadReceiver::BeginFirmware(uint16_t checksum) {
 }
 
 bool DownloadReceiver::FirmwareImageGood() const {
-  const size_t n = std::min(download_.image.size(), kFirmwareChecksumBytes);
-  uint32_t sum = 0;
-  for (size_t i = 0; i < n; ++i) sum += download_.image[i];
-  return !download_.image.empty() && static_cast<uint16_t>(sum) == download_.imageChecksum;
+  return !download_.image.empty() &&
+         protocol::FirmwareChecksum(download_.image) == download_.imageChecksum;
 }
 
 Outcome DownloadReceiver::Block(uint16_t index, std::span<const uint8_t> data,
@@ -61,7 +58,7 @@ Outcome DownloadReceiver::Block(uint16_t index, std::span<const uint8_t> data,
 }
 
 Outcome DownloadReceiver::FirmwareBlock(uint16_t index, std::span<const uint8_t> data) {
-  if (download_.image.size() + data.size() > kMaxFirmwareBytes) {
+  if (download_.image.size() + data.size() > protocol::kMaxFirmwareBytes) {
     // An image larger than the firmware area: the ROM stops listening to this download.
     download_ = Download{};
     return {};

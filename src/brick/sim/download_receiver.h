@@ -15,11 +15,6 @@
 
 namespace tolle::sim {
 
-// Firmware images load at 0x8000 and may fill the 32 KB up to 0xFFFF; the image checksum
-// covers the bytes up to 0xCC00.
-inline constexpr size_t kMaxFirmwareBytes = 0x8000;
-inline constexpr size_t kFirmwareChecksumBytes = 0x4C00;
-
 class DownloadReceiver {
  public:
   // What a block comes to.

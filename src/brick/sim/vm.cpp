@@ -70,30 +70,37 @@ void Vm::StopAllIfUsed(int slot, BodyKind kind, int number) {
   if (Uses(slot, kind, number)) StopAll();
 }
 
-void Vm::RunUntil(BrickState& state, int64_t untilMicros) {
-  while (state.nowMicros < untilMicros && state.poweredOn) {
-    if (runningCount_ == 0) break;
-    int64_t earliest = std::numeric_limits<int64_t>::max();
-    bool ran = false;
-    for (int k = 0; k < kMaxTasks && state.nowMicros < untilMicros; ++k) {
-      Task& task = tasks_[static_cast<size_t>(cursor_)];
-      cursor_ = cursor_ + 1 == kMaxTasks ? 0 : cursor_ + 1;
-      if (!task.running) continue;
-      if (task.wakeAt > state.nowMicros) {
-        earliest = std::min(earliest, task.wakeAt);
-        continue;
-      }
-      Step(state, task);
-      state.nowMicros += kInstructionMicros;
-      ran = true;
+bool Vm::Round(BrickState& state, int64_t untilMicros, int64_t& earliest) {
+  bool ran = false;
+  int cursor = cursor_;  // a local: the compiler need not store it on every turn
+  for (int k = 0; k < kMaxTasks && state.nowMicros < untilMicros; ++k) {
+    Task& task = tasks_[static_cast<size_t>(cursor)];
+    cursor = cursor + 1 == kMaxTasks ? 0 : cursor + 1;
+    if (!task.running) continue;
+    if (task.wakeAt > state.nowMicros) {
+      earliest = std::min(earliest, task.wakeAt);
+      continue;
     }
-    if (!ran && state.nowMicros < untilMicros) {
+    Step(state, task);
+    state.nowMicros += kInstructionMicros;
+    ran = true;
+  }
+  cursor_ = cursor;
+  return ran;
+}
+
+void Vm::RunUntil(BrickState& state, int64_t untilMicros) {
+  while (state.nowMicros < untilMicros && state.poweredOn && runningCount_ > 0) {
+    int64_t earliest = std::numeric_limits<int64_t>::max();
+    if (!Round(state, untilMicros, earliest) && state.nowMicros < untilMicros) {
       state.nowMicros = std::min(untilMicros, earliest);
     }
   }
   if (state.nowMicros < untilMicros) state.nowMicros = untilMicros;
 }
 
+// Not through Round: without a deadline and a cursor to keep, the plain pass in task order
+// runs the benchmarks' instructions about a sixth faster.
 uint64_t Vm::RunInstructions(BrickState& state, uint64_t count) {
   const uint64_t start = executed_;
   while (executed_ - start < count && runningCount_ > 0 && state.poweredOn) {

@@ -74,6 +74,10 @@ class Vm {
     std::array<int16_t, kLoopDepth> loops{};
   };
 
+  // One round robin from the cursor on: each running task that is awake executes one
+  // instruction, while the clock is before `untilMicros`. True when any ran; `earliest` gets
+  // the first wake-up of the tasks that wait.
+  bool Round(BrickState& state, int64_t untilMicros, int64_t& earliest);
   void Step(BrickState& state, Task& task);
   void Load(BrickState& state, Task& task, BodyKind kind, int number);
   void EndOfBody(BrickState& state, Task& task);

@@ -1,0 +1,25 @@
+// The one line that says what a successful download did: what went where, how many bytes of
+// program the brick holds now, and how long it took:
+//   "Downloaded prog.rcp to COM1 at sim (RCX): 312 bytes in 2.1 s"
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "brick/link/rcx_link.h"
+#include "shared/brick_kind.h"
+
+namespace tolle::station {
+
+// The bytes of the task and subroutine bodies sent, each body counted once (the last of its
+// kind and number, which is the one the brick keeps).
+size_t ProgramBytes(const std::vector<link::RcxLink::SentBody>& bodies);
+
+// program: the file's name ("" leaves it out); where: the port or device.
+std::string DownloadSummary(std::string_view program, std::string_view where, BrickKind kind,
+                            size_t bytes, std::chrono::duration<double> took);
+
+}  // namespace tolle::station

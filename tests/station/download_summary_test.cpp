@@ -1,0 +1,31 @@
+#include "station/download_summary.h"
+
+#include <gtest/gtest.h>
+
+namespace tolle::station {
+namespace {
+
+using BodyKind = protocol::Assembler::BodyKind;
+
+TEST(DownloadSummary, OneLineOfWhatWentWhere) {
+  using namespace std::chrono_literals;
+  EXPECT_EQ(DownloadSummary("", "COM1", BrickKind::kRcx, 312, 2.14s),
+            "Downloaded to COM1 (RCX): 312 bytes in 2.1 s");
+  EXPECT_EQ(DownloadSummary("a.rcp", "COM2 at /dev/ttyS0", BrickKind::kCyberMaster, 0, 0.04s),
+            "Downloaded a.rcp to COM2 at /dev/ttyS0 (CyberMaster): 0 bytes in 0.0 s");
+}
+
+// A body sent twice (a task defined again) is on the brick once, as its last version.
+TEST(DownloadSummary, EachBodyCountsOnceAsItsLastVersion) {
+  const std::vector<link::RcxLink::SentBody> bodies = {
+      {BodyKind::kTask, 0, {1, 2, 3, 4, 5}},
+      {BodyKind::kSub, 0, {1, 2}},
+      {BodyKind::kTask, 0, {1, 2, 3}},
+      {BodyKind::kTask, 1, {1}},
+  };
+  EXPECT_EQ(ProgramBytes(bodies), 6u);
+  EXPECT_EQ(ProgramBytes({}), 0u);
+}
+
+}  // namespace
+}  // namespace tolle::station
