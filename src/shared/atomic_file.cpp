@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <system_error>
 
@@ -23,40 +25,56 @@ fs::path FinalTarget(fs::path file) {
   return file;
 }
 
-// Writes the temporary file and gives it the permissions of the file it replaces. False when
-// it could not be created; `created` tells whether there is one to remove.
-bool WriteTemporary(const fs::path& temporary, std::string_view content, const fs::file_status& old,
-                    bool& created) {
+bool Failed(std::string* why, std::string reason) {
+  if (why != nullptr) *why = std::move(reason);
+  return false;
+}
+
+// Writes the temporary file and gives it the permissions of the file it replaces. The reason
+// when that failed, else ""; `created` tells whether there is a temporary file to remove.
+std::string WriteTemporary(const fs::path& temporary, std::string_view content,
+                           const fs::file_status& old, bool& created) {
+  errno = 0;
   std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
   created = out.is_open();
-  if (!created) return false;
+  if (!created) return std::strerror(errno != 0 ? errno : EIO);
   out.write(content.data(), static_cast<std::streamsize>(content.size()));
   out.close();
-  if (out.fail()) return false;
+  if (out.fail()) return std::strerror(errno != 0 ? errno : EIO);
   std::error_code error;
   if (fs::exists(old)) fs::permissions(temporary, old.permissions(), error);
-  return !error;
+  return error ? error.message() : std::string();
+}
+
+bool MadeReadOnly(const fs::file_status& status) {
+  return fs::is_regular_file(status) &&
+         (status.permissions() & fs::perms::owner_write) == fs::perms::none;
 }
 
 }  // namespace
 
-bool WriteFileAtomically(const fs::path& file, std::string_view content) {
+bool WriteFileAtomically(const fs::path& file, std::string_view content, std::string* why) {
   const fs::path target = FinalTarget(file);
   std::error_code error;
   const fs::file_status old = fs::status(target, error);
-  if (fs::exists(old) && !CanOpenForWriting(target)) return false;
+  if (MadeReadOnly(old)) return Failed(why, "the file is read-only");
+  if (fs::exists(old) && !CanOpenForWriting(target)) {
+    return Failed(why, std::strerror(fs::is_directory(old) ? EISDIR : EACCES));
+  }
   fs::path temporary = target;
   temporary += ".tmp";
   bool created = false;
-  if (WriteTemporary(temporary, content, old, created)) {
+  std::string reason = WriteTemporary(temporary, content, old, created);
+  if (reason.empty()) {
     fs::rename(temporary, target, error);
     if (!error) return true;
+    reason = error.message();
   }
   if (created) {
     std::error_code ignored;
     fs::remove(temporary, ignored);
   }
-  return false;
+  return Failed(why, std::move(reason));
 }
 
 bool CanOpenForWriting(const fs::path& file) {

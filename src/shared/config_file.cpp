@@ -95,8 +95,9 @@ bool ReadConfigFile(const std::filesystem::path& file, ConfigRecord& record) {
   return read.found && read.problem.empty() && ParseConfigRecord(read.text, record);
 }
 
-bool WriteConfigFile(const std::filesystem::path& file, const ConfigRecord& record) {
-  return WriteFileAtomically(file, FormatConfigRecord(record));
+bool WriteConfigFile(const std::filesystem::path& file, const ConfigRecord& record,
+                     std::string* why) {
+  return WriteFileAtomically(file, FormatConfigRecord(record), why);
 }
 
 }  // namespace tolle

@@ -37,7 +37,9 @@ bool ParseConfigRecord(std::string_view text, ConfigRecord& record);
 bool ReadConfigFile(const std::filesystem::path& file, ConfigRecord& record);
 
 // Writes the file through a temporary file in the same folder renamed over the old one, so
-// a failure never leaves half a file. False when it could not be written.
-bool WriteConfigFile(const std::filesystem::path& file, const ConfigRecord& record);
+// a failure never leaves half a file (shared/atomic_file.h). False, with the reason in `why`
+// when given, when it could not be written.
+bool WriteConfigFile(const std::filesystem::path& file, const ConfigRecord& record,
+                     std::string* why = nullptr);
 
 }  // namespace tolle

@@ -77,10 +77,10 @@ std::string PortMap::ReadLine(std::string_view line) {
   return {};
 }
 
-bool PortMap::Save(const std::filesystem::path& file) const {
+bool PortMap::Save(const std::filesystem::path& file, std::string* why) const {
   std::string text;
   for (int port = 1; port <= 4; ++port) text += "COM" + std::to_string(port) + '=' + Device(port) + "\r\n";
-  return WriteFileAtomically(file, text);
+  return WriteFileAtomically(file, text, why);
 }
 
 std::string PortMap::Resolve(std::string_view portArgument) const {

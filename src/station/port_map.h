@@ -44,8 +44,9 @@ class PortMap {
   // receives one line for each such line ("FILE:LINE: why") and for a damaged file. False
   // when the file is missing or damaged (the map keeps its values).
   bool Load(const std::filesystem::path& file, std::vector<std::string>* problems = nullptr);
-  // Writes the file through a temporary file renamed over the old one.
-  bool Save(const std::filesystem::path& file) const;
+  // Writes the file through a temporary file renamed over the old one (shared/atomic_file.h);
+  // false, with the reason in `why` when given, when it could not be written.
+  bool Save(const std::filesystem::path& file, std::string* why = nullptr) const;
 
   // The port number of a station port name: "COM1".."COM4" (any case) -> 1..4; 0 otherwise.
   static int PortNumber(std::string_view name);

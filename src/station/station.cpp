@@ -23,12 +23,12 @@ std::vector<std::string> Station::Load() {
   return problems;
 }
 
-bool Station::SaveSettings() const {
-  return WriteConfigFile(paths_.ConfigFile(), RecordFromSettings(Settings()));
+bool Station::SaveSettings(std::string* why) const {
+  return WriteConfigFile(paths_.ConfigFile(), RecordFromSettings(Settings()), why);
 }
 
-bool Station::SavePorts() const {
-  return ports_.Save(PortMapFile(paths_));
+bool Station::SavePorts(std::string* why) const {
+  return ports_.Save(PortMapFile(paths_), why);
 }
 
 LinkSetup Station::CurrentLinkSetup() const {

@@ -28,9 +28,11 @@ class Station {
   std::vector<std::string> LoadSettings();
   std::vector<std::string> LoadPorts();
   std::vector<std::string> Load();
-  // Write RCX.CFG and PORTS.CFG through a temporary file; false when it could not be written.
-  bool SaveSettings() const;
-  bool SavePorts() const;
+  // Write RCX.CFG and PORTS.CFG through a temporary file, each keeping its permissions; false,
+  // with the reason in `why` when given, when it could not be written. A file the user made
+  // read-only is left as it is.
+  bool SaveSettings(std::string* why = nullptr) const;
+  bool SavePorts(std::string* why = nullptr) const;
 
   const Paths& Files() const { return paths_; }
   Globals& State() { return globals_; }

@@ -335,13 +335,9 @@ void FrmMain::OnClear() {
 
 void FrmMain::OnExit() {
   if (!document_.MayExit(*documentDialogs_)) return;
-  if (!station_.SaveSettings()) {
-    std::string message(text::kSettingsSaveError);
-    message += station_.Files().ConfigFile().string();
-    dialogs_.Message(this, text::kSettingsErrorTitle, message, MessageIcon::Exclamation,
-                     MessageButtons::Ok);
-  }
-  station_.SavePorts();
+  std::string why;
+  if (!station_.SaveSettings(&why)) TellNotSaved(station_.Files().ConfigFile(), why);
+  if (!station_.SavePorts(&why)) TellNotSaved(station::PortMapFile(station_.Files()), why);
   exited_ = true;
   tmrActiveConnection_.stop();
   linkTick_.stop();
@@ -349,6 +345,14 @@ void FrmMain::OnExit() {
   if (frmReadMe_) frmReadMe_->close();
   close();
   Q_EMIT Exited();
+}
+
+void FrmMain::TellNotSaved(const std::filesystem::path& file, const std::string& why) {
+  std::string message(text::kSettingsSaveError);
+  message += file.string();
+  if (!why.empty()) message.append(": ").append(why);
+  dialogs_.Message(this, text::kSettingsErrorTitle, message, MessageIcon::Exclamation,
+                   MessageButtons::Ok);
 }
 
 void FrmMain::CloseLink() {

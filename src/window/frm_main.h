@@ -94,6 +94,8 @@ class FrmMain : public QMainWindow {
   void ShowLock();
   void OnClear();
   void OnExit();
+  // The "Settings Error" box for a settings file that could not be written, with the reason.
+  void TellNotSaved(const std::filesystem::path& file, const std::string& why);
   void OnReadMe();
   void OnTextChanged();
   void OnKeyReleased(EditorKey key);

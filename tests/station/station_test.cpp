@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "station/live_check.h"
@@ -39,6 +40,62 @@ TEST(StationTest, SettingsAreTheSharedStateAndSurviveTheFiles) {
             "0,1,0,1,0,0,\"\",\"\",\"\",\"\",\"255\",\"\"\r\n");
   EXPECT_EQ(TempFolder::Read(folder.File("PORTS.CFG")),
             "COM1=sim\r\nCOM2=/dev/ttyUSB7\r\nCOM3=/dev/ttyACM1\r\nCOM4=/dev/usb/legousbtower0\r\n");
+}
+
+// Exit's writes keep each file's permissions, leave a file the user made read-only as it is
+// (whatever rights the station runs with) and say why a file was not written.
+TEST(StationTest, SavedFilesKeepTheirModeAndReadOnlyOnesAreLeftAlone) {
+  namespace fs = std::filesystem;
+  using fs::perms;
+  const struct {
+    const char* name;
+    perms settingsMode;
+    perms portsMode;
+    bool settingsWritten;
+    bool portsWritten;
+    const char* why;
+  } cases[] = {
+      {"private files", perms::owner_read | perms::owner_write,
+       perms::owner_read | perms::owner_write | perms::group_read, true, true, ""},
+      {"RCX.CFG read-only", perms::owner_read | perms::group_read | perms::others_read,
+       perms::owner_read | perms::owner_write, false, true, "the file is read-only"},
+      {"PORTS.CFG read-only", perms::owner_read | perms::owner_write, perms::owner_read, true,
+       false, "the file is read-only"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const std::string oldSettings = "1,0,0,0,0,0,\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
+    const std::string oldPorts = "COM1=/dev/ttyS1\r\n";
+    std::ofstream(folder.File("RCX.CFG"), std::ios::binary) << oldSettings;
+    std::ofstream(folder.File("PORTS.CFG"), std::ios::binary) << oldPorts;
+    fs::permissions(folder.File("RCX.CFG"), c.settingsMode);
+    fs::permissions(folder.File("PORTS.CFG"), c.portsMode);
+    Station station{Paths(folder.path())};
+    std::string settingsWhy;
+    std::string portsWhy;
+    EXPECT_EQ(station.SaveSettings(&settingsWhy), c.settingsWritten);
+    EXPECT_EQ(station.SavePorts(&portsWhy), c.portsWritten);
+    EXPECT_EQ(settingsWhy + portsWhy, c.why);
+    EXPECT_EQ(TempFolder::Read(folder.File("RCX.CFG")) == oldSettings, !c.settingsWritten);
+    EXPECT_EQ(TempFolder::Read(folder.File("PORTS.CFG")) == oldPorts, !c.portsWritten);
+    EXPECT_EQ(fs::status(folder.File("RCX.CFG")).permissions(), c.settingsMode);
+    EXPECT_EQ(fs::status(folder.File("PORTS.CFG")).permissions(), c.portsMode);
+    EXPECT_FALSE(fs::exists(folder.File("RCX.CFG.tmp")) || fs::exists(folder.File("PORTS.CFG.tmp")));
+  }
+}
+
+TEST(StationTest, AFileThatCannotBeWrittenSaysWhy) {
+  TempFolder folder;
+  std::filesystem::create_directory(folder.File("PORTS.CFG"));
+  Station station{Paths(folder.path())};
+  std::string why;
+  EXPECT_FALSE(station.SavePorts(&why));
+  EXPECT_EQ(why, "Is a directory");
+  std::filesystem::create_directory(folder.File("RCX.CFG.tmp"));  // blocks the write
+  EXPECT_FALSE(station.SaveSettings(&why));
+  EXPECT_EQ(why, "Is a directory");
+  EXPECT_FALSE(std::filesystem::exists(folder.File("RCX.CFG")));
 }
 
 // The link asks the station's map for the device each time it is set up, so a device chosen

@@ -163,6 +163,28 @@ class FrmMainTest : public QObject {
     QCOMPARE(station.window->Ports().Device(1), std::string("sim"));
   }
 
+  // Settings files the user made read-only are left as they are; Exit says so for each.
+  void exitLeavesReadOnlySettingsFilesAndSaysWhy() {
+    const std::string settings = "1,1,0,0,0,0,\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
+    const std::string ports = "COM2=/dev/ttyS3\r\n";
+    Station station(settings, false, ports);
+    for (const char* name : {"RCX.CFG", "PORTS.CFG"}) {
+      QFile::setPermissions(station.File(name), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    }
+    Find<QComboBox>(*station.window, "cmbComPort")->setCurrentIndex(3);
+    station.Click("cmdExit");
+    QVERIFY(station.window->HasExited());
+    QCOMPARE(station.dialogs.Titles(), (std::vector<std::string>{"Settings Error", "Settings Error"}));
+    for (size_t i = 0; i < 2; ++i) {
+      const QString file = station.File(i == 0 ? "RCX.CFG" : "PORTS.CFG");
+      QCOMPARE(QString::fromStdString(station.dialogs.asked[i].text),
+               QStringLiteral("The settings could not be written to %1: the file is read-only")
+                   .arg(file));
+    }
+    QCOMPARE(ReadFile(station.File("RCX.CFG")), settings);
+    QCOMPARE(ReadFile(station.File("PORTS.CFG")), ports);
+  }
+
   void exitWithUnsavedTextAnsweredNoWritesNothing() {
     Station station;
     station.Type(QStringLiteral("On(0)"));
