@@ -23,6 +23,18 @@ Notice LoadNotice(LoadFailure failure) {
 
 }  // namespace
 
+std::string WithProgramExtension(std::string path) {
+  if (!path.empty() && std::filesystem::path(path).extension().empty()) {
+    path += kProgramExtension;
+  }
+  return path;
+}
+
+std::filesystem::path ProgramDocument::DialogFolder() const {
+  if (!path_.empty()) return std::filesystem::path(path_).parent_path();
+  return lastFolder_;
+}
+
 std::filesystem::path ProgramDocument::Folder() const {
   if (!path_.empty()) return std::filesystem::path(path_).parent_path();
   std::error_code error;
@@ -44,11 +56,12 @@ bool ProgramDocument::New(bool textEmpty, DocumentDialogs& dialogs) {
 
 std::optional<std::string> ProgramDocument::Load(DocumentDialogs& dialogs) {
   if (!saved_ && !dialogs.Confirm(Question::kNotSavedLoad)) return std::nullopt;
-  const std::string chosen = dialogs.ChooseFileToLoad();
+  const std::string chosen = dialogs.ChooseFileToLoad(DialogFolder());
   // Until the file is read the program has no file, so a later Save asks for a name instead
   // of writing over a file that could not be read.
   path_.clear();
   if (chosen.empty()) return std::nullopt;
+  Chosen(chosen);
   LoadedProgram loaded = LoadProgramFile(std::filesystem::path(chosen));
   if (loaded.failure != LoadFailure::kNone) {
     dialogs.Tell(LoadNotice(loaded.failure), chosen);
@@ -65,7 +78,7 @@ bool ProgramDocument::Save(std::string_view text, DocumentDialogs& dialogs) {
     return false;
   }
   if (path_.empty()) {
-    path_ = dialogs.ChooseFileToSave(title_);
+    path_ = ChooseFileToSave(dialogs);
     if (path_.empty()) return false;
   }
   return Write(path_, text, dialogs);
@@ -76,8 +89,18 @@ bool ProgramDocument::SaveAs(std::string_view text, DocumentDialogs& dialogs) {
     dialogs.Tell(Notice::kNothingToSave, {});
     return false;
   }
-  const std::string chosen = dialogs.ChooseFileToSave(title_);
+  const std::string chosen = ChooseFileToSave(dialogs);
   return !chosen.empty() && Write(chosen, text, dialogs);
+}
+
+std::string ProgramDocument::ChooseFileToSave(DocumentDialogs& dialogs) {
+  std::string chosen = WithProgramExtension(dialogs.ChooseFileToSave(DialogFolder(), title_));
+  if (!chosen.empty()) Chosen(chosen);
+  return chosen;
+}
+
+void ProgramDocument::Chosen(const std::string& path) {
+  lastFolder_ = std::filesystem::path(path).parent_path();
 }
 
 // A failed write leaves the old file as it was and says so.

@@ -1,6 +1,7 @@
 #include "window/dialog_service.h"
 
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -68,13 +69,21 @@ MessageAnswer QtDialogService::Message(QWidget* parent, std::string_view title,
 }
 
 QString QtDialogService::OpenFile(QWidget* parent, const FileDialogRequest& request) {
-  return QFileDialog::getOpenFileName(parent, ToQString(request.title), QString(),
+  return QFileDialog::getOpenFileName(parent, ToQString(request.title), request.folder,
                                       DialogFilter(request.filter));
 }
 
 QString QtDialogService::SaveFile(QWidget* parent, const FileDialogRequest& request) {
-  return QFileDialog::getSaveFileName(parent, ToQString(request.title), request.defaultName,
-                                      DialogFilter(request.filter));
+  QString start = request.defaultName;
+  if (!request.folder.isEmpty()) start = QDir(request.folder).filePath(request.defaultName);
+  QFileDialog dialog(parent, ToQString(request.title), start, DialogFilter(request.filter));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  std::string_view extension = request.defaultExtension;
+  if (!extension.empty() && extension.front() == '.') extension.remove_prefix(1);
+  dialog.setDefaultSuffix(ToQString(extension));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().constFirst();
 }
 
 std::optional<QColor> QtDialogService::Color(QWidget* parent, const QColor& initial) {

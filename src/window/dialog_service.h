@@ -17,6 +17,10 @@ struct FileDialogRequest {
   std::string_view title;
   std::string_view filter;  // "Description (*.ext)|*.ext"
   QString defaultName;      // save dialogs: the name offered
+  QString folder;           // where the dialog opens; empty: its own choice
+  // Save dialogs: the extension (".ext") given to a name typed without one, before the dialog
+  // asks about overwriting, so the question names the file that is written.
+  std::string_view defaultExtension;
 };
 
 class DialogService {

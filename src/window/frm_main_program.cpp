@@ -19,6 +19,10 @@ std::string Utf8(const QString& text) {
   return text.toUtf8().toStdString();
 }
 
+QString Native(const std::filesystem::path& path) {
+  return QString::fromStdString(path.string());
+}
+
 }  // namespace
 
 // The program document's questions and notices as the main window's boxes and file dialogs.
@@ -34,13 +38,16 @@ class MainWindowDocumentDialogs : public station::DocumentDialogs {
     return dialogs_.Message(&window_, text::kNotSavedTitle, text, MessageIcon::Exclamation,
                             MessageButtons::YesNo) == MessageAnswer::Yes;
   }
-  std::string ChooseFileToLoad() override {
-    return Utf8(
-        dialogs_.OpenFile(&window_, {text::kLoadDialogTitle, text::kProgramFilter, QString()}));
+  std::string ChooseFileToLoad(const std::filesystem::path& folder) override {
+    return Utf8(dialogs_.OpenFile(
+        &window_, {text::kLoadDialogTitle, text::kProgramFilter, QString(), Native(folder), {}}));
   }
-  std::string ChooseFileToSave(const std::string& defaultName) override {
-    return Utf8(dialogs_.SaveFile(
-        &window_, {text::kSaveDialogTitle, text::kProgramFilter, ToQString(defaultName)}));
+  std::string ChooseFileToSave(const std::filesystem::path& folder,
+                               const std::string& defaultName) override {
+    return Utf8(dialogs_.SaveFile(&window_,
+                                  {text::kSaveDialogTitle, text::kProgramFilter,
+                                   ToQString(defaultName), Native(folder),
+                                   station::kProgramExtension}));
   }
   void Tell(Notice notice, const std::string& path) override {
     std::string_view title = text::kLoadErrorTitle;

@@ -19,7 +19,8 @@ using Notice = DocumentDialogs::Notice;
 using Question = DocumentDialogs::Question;
 
 // Answers from a script and records what was asked, one line each:
-// "confirm new|load|exit", "load dialog", "save dialog <default name>", "notice <n> <path>".
+// "confirm new|load|exit", "load dialog", "save dialog <default name>", "notice <n> <path>";
+// and the folder each file dialog opened in.
 class ScriptedDocumentDialogs : public DocumentDialogs {
  public:
   bool Confirm(Question question) override {
@@ -27,12 +28,15 @@ class ScriptedDocumentDialogs : public DocumentDialogs {
     asked.push_back(std::string("confirm ") + names[static_cast<int>(question)]);
     return Next() == "yes";
   }
-  std::string ChooseFileToLoad() override {
+  std::string ChooseFileToLoad(const std::filesystem::path& folder) override {
     asked.push_back("load dialog");
+    folders.push_back(folder);
     return Next();
   }
-  std::string ChooseFileToSave(const std::string& defaultName) override {
+  std::string ChooseFileToSave(const std::filesystem::path& folder,
+                               const std::string& defaultName) override {
     asked.push_back("save dialog " + defaultName);
+    folders.push_back(folder);
     return Next();
   }
   void Tell(Notice notice, const std::string& path) override {
@@ -41,6 +45,7 @@ class ScriptedDocumentDialogs : public DocumentDialogs {
 
   std::deque<std::string> answers;
   std::vector<std::string> asked;
+  std::vector<std::filesystem::path> folders;
 
  private:
   std::string Next() {
@@ -190,6 +195,67 @@ TEST_F(ProgramDocumentTest, LoadThatEndsEarlyLeavesNoFile) {
     EXPECT_EQ(Asked(), c.asked);
     EXPECT_EQ(document.Path(), "");
   }
+}
+
+// The dialogs open where the program's file is, else where the last one chose a file (also a
+// file that could not be loaded), never in whatever folder the station was started from.
+TEST_F(ProgramDocumentTest, DialogsOpenInTheProgramsFolderElseTheLastOneChosen) {
+  namespace fs = std::filesystem;
+  const fs::path robots = folder.path() / "robots";
+  const fs::path other = folder.path() / "other";
+  fs::create_directories(robots);
+  fs::create_directories(other);
+  std::ofstream((robots / "a.rcp").string(), std::ios::binary) << "On(0)\r\n";
+
+  EXPECT_EQ(document.DialogFolder(), fs::path()) << "a first start: the dialog's own choice";
+  dialogs.answers = {(robots / "a.rcp").string()};
+  ASSERT_TRUE(document.Load(dialogs));
+  dialogs.answers = {(other / "b.rcp").string()};
+  ASSERT_TRUE(document.SaveAs("On(0)", dialogs));
+  dialogs.answers = {""};
+  EXPECT_FALSE(document.SaveAs("On(0)", dialogs));
+  EXPECT_EQ(dialogs.folders, (std::vector<fs::path>{fs::path(), robots, other}));
+
+  document.TextChanged();
+  dialogs.answers = {"yes"};
+  ASSERT_TRUE(document.New(false, dialogs));
+  EXPECT_EQ(document.DialogFolder(), other) << "no file: the last folder chosen";
+  dialogs.answers = {(robots / "missing.rcp").string()};
+  EXPECT_FALSE(document.Load(dialogs));
+  EXPECT_EQ(document.DialogFolder(), robots);
+  dialogs.folders.clear();
+  dialogs.answers = {(robots / "c.rcp").string()};
+  ASSERT_TRUE(document.Save("On(1)", dialogs));
+  EXPECT_EQ(dialogs.folders, std::vector<fs::path>{robots});
+}
+
+TEST(ProgramExtensionTest, AddedOnlyWhereTheNameHasNone) {
+  const struct {
+    const char* chosen;
+    const char* saved;
+  } cases[] = {
+      {"/home/u/robots/a", "/home/u/robots/a.rcp"},
+      {"/home/u/robots/a.rcp", "/home/u/robots/a.rcp"},
+      {"/home/u/robots/a.RCP", "/home/u/robots/a.RCP"},
+      {"/home/u/robots/notes.txt", "/home/u/robots/notes.txt"},
+      {"/home/u/v1.2/a", "/home/u/v1.2/a.rcp"},
+      {"/home/u/robots/.hidden", "/home/u/robots/.hidden.rcp"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WithProgramExtension(c.chosen), c.saved) << c.chosen;
+}
+
+TEST_F(ProgramDocumentTest, ANameTypedWithoutExtensionIsSavedWithOne) {
+  document.TextChanged();
+  dialogs.answers = {folder.File("prog")};
+  ASSERT_TRUE(document.Save("On(0)", dialogs));
+  EXPECT_EQ(document.Path(), folder.File("prog.rcp"));
+  EXPECT_EQ(document.Title(), "prog.rcp");
+  EXPECT_EQ(TempFolder::Read(folder.File("prog.rcp")), "On(0)\r\n");
+  EXPECT_FALSE(std::filesystem::exists(folder.File("prog")));
+  dialogs.answers = {folder.File("copy")};
+  ASSERT_TRUE(document.SaveAs("On(1)", dialogs));
+  EXPECT_EQ(document.Path(), folder.File("copy.rcp"));
 }
 
 TEST_F(ProgramDocumentTest, ExitAsksOnlyForUnsavedText) {

@@ -321,6 +321,26 @@ class FrmMainTest : public QObject {
     QCOMPARE(ReadFile(file), std::string("On(0)\r\n\r\n"));
   }
 
+  // The dialogs open where the program is (not where the station was started), and a name
+  // typed without an extension is saved as a program file the Load dialog shows.
+  void fileDialogsOpenInTheProgramsFolderAndNamesGetTheExtension() {
+    Station station;
+    QVERIFY(QDir(station.folder.path()).mkdir(QStringLiteral("robots")));
+    const QString robots = station.File("robots");
+    station.Type(QStringLiteral("On(0)"));
+    station.dialogs.files = {robots + QStringLiteral("/a")};
+    station.Click("cmdSave");
+    QCOMPARE(ReadFile(robots + QStringLiteral("/a.rcp")), std::string("On(0)\r\n"));
+    QVERIFY(!QFile::exists(robots + QStringLiteral("/a")));
+    QCOMPARE(station.window->windowTitle(),
+             QStringLiteral("Tollemarcher Version 2.0 Module  [a.rcp]"));
+    station.Click("cmdSaveAs");  // cancelled
+    station.Click("cmdLoad");    // cancelled: the program has no file now
+    station.Click("cmdSaveAs");
+    QCOMPARE(station.dialogs.fileFolders, (std::vector<QString>{QString(), robots, robots, robots}));
+    QCOMPARE(station.dialogs.defaultNames.back(), QStringLiteral("a.rcp"));
+  }
+
   void saveOfAnEmptyProgramIsAborted() {
     Station station;
     station.Click("cmdSave");

@@ -54,6 +54,7 @@ class ScriptedDialogs : public DialogService {
   std::deque<QString> files;  // an empty string cancels
   std::vector<std::string> fileTitles;
   std::vector<QString> defaultNames;
+  std::vector<QString> fileFolders;  // where each file dialog opened
   std::deque<std::optional<QColor>> colors;
   std::vector<QColor> colorInitials;
   int unexpected = 0;
@@ -62,6 +63,7 @@ class ScriptedDialogs : public DialogService {
   QString Take(const FileDialogRequest& request) {
     fileTitles.emplace_back(request.title);
     defaultNames.push_back(request.defaultName);
+    fileFolders.push_back(request.folder);
     if (files.empty()) return {};
     const QString file = files.front();
     files.pop_front();
