@@ -25,6 +25,11 @@ std::optional<uint32_t> ColorValue(const std::string& entry) {
   return value;
 }
 
+uint32_t ColorOf(const StationSettings& settings, ColorIndex index) {
+  const auto at = static_cast<size_t>(index);
+  return ColorValue(settings.gsColors.at(at)).value_or(kDefaultColors.at(at));
+}
+
 Rgb RgbOf(uint32_t value) {
   return {static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
           static_cast<int>((value >> 16) & 0xFF)};

@@ -3,6 +3,7 @@
 // the CLI read the settings through these functions only.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -26,6 +27,16 @@ StationSettings ReadSettings(const std::filesystem::path& file, std::string* pro
 // A colour entry as a 24-bit value (0x00BBGGRR: red in the low byte); nothing for an empty or
 // unusable entry.
 std::optional<uint32_t> ColorValue(const std::string& entry);
+
+// What an empty colour entry stands for, by ColorIndex: the colours the Syntax Color window
+// shows for it (green comments, blue #DEFINE lines, purple #INCLUDE lines, a white background,
+// black text, red errors). So colouring works from a first start, while a new RCX.CFG keeps
+// its empty entries until the person chooses colours.
+inline constexpr std::array<uint32_t, kColorCount> kDefaultColors = {
+    0x008000, 0xFF0000, 0x800080, 0xFFFFFF, 0x000000, 0x0000FF};
+
+// The colour an entry of the table means: its own value, else its default.
+uint32_t ColorOf(const StationSettings& settings, ColorIndex index);
 
 struct Rgb {
   int red = 0;

@@ -11,13 +11,6 @@
 #include "window/texts.h"
 
 namespace tolle {
-namespace {
-
-// The colours a label shows while its entry is empty (0x00BBGGRR).
-constexpr std::array<uint32_t, kColorCount> kDesignColors = {0x008000, 0xFF0000, 0x800080,
-                                                             0xFFFFFF, 0x000000, 0x0000FF};
-
-}  // namespace
 
 FrmColorSyntax::FrmColorSyntax(const StationSettings& settings, DialogService& dialogs,
                                QWidget* parent)
@@ -29,9 +22,7 @@ FrmColorSyntax::FrmColorSyntax(const StationSettings& settings, DialogService& d
   auto* hint = new QLabel(ToQString(text::kColorSyntaxHint), this);
   grid->addWidget(hint, 0, 0, 1, 2);
   for (int i = 0; i < kColorCount; ++i) {
-    colors_[static_cast<size_t>(i)] =
-        EntryColor(settings.gsColors[static_cast<size_t>(i)])
-            .value_or(ToQColor(kDesignColors[static_cast<size_t>(i)]));
+    colors_[static_cast<size_t>(i)] = ShownColor(settings, static_cast<ColorIndex>(i));
     const text::ControlText& label = text::kColorLabels[i];
     auto* widget = new QLabel(ToQString(label.caption), this);
     widget->setObjectName(ToQString(label.name));

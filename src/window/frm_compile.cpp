@@ -31,11 +31,9 @@ void FrmCompile::LoadOnce(const QWidget& mainWindow) {
   const Placement at =
       ResultsPlacement(frame.left(), frame.top(), frame.height(), frameGeometry().height());
   move(at.left, at.top);
-  if (const auto background = EntryColor(settings_.gsColors[kColorBackground])) {
-    QPalette palette = txtCompile_->palette();
-    palette.setColor(QPalette::Base, *background);
-    txtCompile_->setPalette(palette);
-  }
+  QPalette palette = txtCompile_->palette();
+  palette.setColor(QPalette::Base, ShownColor(settings_, kColorBackground));
+  txtCompile_->setPalette(palette);
 }
 
 void FrmCompile::Clear() {
@@ -44,8 +42,7 @@ void FrmCompile::Clear() {
 
 void FrmCompile::Append(std::string_view text, bool isError) {
   QTextCharFormat format;
-  const auto colour = EntryColor(settings_.gsColors[isError ? kColorError : kColorText]);
-  if (colour) format.setForeground(*colour);
+  format.setForeground(ShownColor(settings_, isError ? kColorError : kColorText));
   QTextCursor cursor(txtCompile_->document());
   cursor.movePosition(QTextCursor::End);
   cursor.insertText(BoxText(text), format);

@@ -138,18 +138,13 @@ void FrmMain::OnDownload() {
 
 void FrmMain::ApplyEditorColors() {
   QPalette palette = txtProgram_->palette();
-  if (const auto background = EntryColor(Settings().gsColors[kColorBackground])) {
-    palette.setColor(QPalette::Base, *background);
-  }
+  palette.setColor(QPalette::Base, ShownColor(Settings(), kColorBackground));
   txtProgram_->setPalette(palette);
-  if (const auto textColour = EntryColor(Settings().gsColors[kColorText])) {
-    txtProgram_->setTextColor(*textColour);
-  }
+  txtProgram_->setTextColor(ShownColor(Settings(), kColorText));
   ColorSet colors;
-  colors.classes = {EntryColor(Settings().gsColors[kColorComment]),
-                    EntryColor(Settings().gsColors[kColorDefine]),
-                    EntryColor(Settings().gsColors[kColorInclude])};
-  colors.text = EntryColor(Settings().gsColors[kColorText]);
+  colors.classes = {ShownColor(Settings(), kColorComment), ShownColor(Settings(), kColorDefine),
+                    ShownColor(Settings(), kColorInclude)};
+  colors.text = ShownColor(Settings(), kColorText);
   colorer_->SetColors(colors);
 }
 
@@ -159,13 +154,8 @@ void FrmMain::Recolour(bool textColourAfter) {
   txtProgram_->setUpdatesEnabled(false);
   FormatAsColourStep(*txtProgram_->document(), [this, textColourAfter] {
     colorer_->Recolour();
-    if (textColourAfter) {
-      if (const auto textColour = EntryColor(Settings().gsColors[kColorText])) {
-        txtProgram_->setTextColor(*textColour);
-      }
-    } else {
-      txtProgram_->setTextColor(Qt::black);
-    }
+    txtProgram_->setTextColor(textColourAfter ? ShownColor(Settings(), kColorText)
+                                              : QColor(Qt::black));
   });
   txtProgram_->setUpdatesEnabled(updates);
   quiet_ = false;

@@ -2,8 +2,6 @@
 #pragma once
 
 #include <QColor>
-#include <optional>
-#include <string>
 
 #include "station/settings.h"
 
@@ -18,11 +16,9 @@ inline uint32_t ToValue(const QColor& colour) {
   return station::ValueOf({colour.red(), colour.green(), colour.blue()});
 }
 
-// Nothing for an empty or unusable entry.
-inline std::optional<QColor> EntryColor(const std::string& entry) {
-  const auto value = station::ColorValue(entry);
-  if (!value) return std::nullopt;
-  return ToQColor(*value);
+// The colour an entry of the colour table means (an empty one: its default).
+inline QColor ShownColor(const StationSettings& settings, ColorIndex index) {
+  return ToQColor(station::ColorOf(settings, index));
 }
 
 }  // namespace tolle

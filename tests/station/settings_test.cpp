@@ -93,5 +93,27 @@ TEST(StationSettings, ColoursKeepRedInTheLowByte) {
   EXPECT_FALSE(ColorValue("-1"));
 }
 
+// An empty entry means the colour the Syntax Color window shows for its place; a set entry
+// means itself, black (0) included.
+TEST(StationSettings, EmptyColourEntriesMeanTheirDefaults) {
+  StationSettings settings;
+  const struct {
+    ColorIndex index;
+    uint32_t empty;
+  } defaults[] = {
+      {kColorComment, 0x008000},    {kColorDefine, 0xFF0000}, {kColorInclude, 0x800080},
+      {kColorBackground, 0xFFFFFF}, {kColorText, 0x000000},   {kColorError, 0x0000FF},
+  };
+  for (const auto& d : defaults) EXPECT_EQ(ColorOf(settings, d.index), d.empty) << d.index;
+  settings.gsColors[kColorComment] = "0";
+  settings.gsColors[kColorBackground] = "255";
+  EXPECT_EQ(ColorOf(settings, kColorComment), 0u);
+  EXPECT_EQ(ColorOf(settings, kColorBackground), 255u);
+  EXPECT_EQ(ColorOf(settings, kColorText), 0u);
+  EXPECT_EQ(FormatConfigRecord(RecordFromSettings(StationSettings{})),
+            "0,0,0,0,0,0,\"\",\"\",\"\",\"\",\"\",\"\"\r\n")
+      << "the defaults are never written for empty entries";
+}
+
 }  // namespace
 }  // namespace tolle::station

@@ -526,6 +526,30 @@ class FrmMainTest : public QObject {
     QCOMPARE(ColorAt(editor, 39), purple);
   }
 
+  // Empty colour entries (a first start) stand for the colours the Syntax Color window shows,
+  // and RCX.CFG keeps them empty until colours are chosen.
+  void firstStartColoursInTheColoursTheSettingsWindowShows() {
+    Station station;
+    QTextEdit* editor = station.EditorBox();
+    editor->setPlainText(QStringLiteral("<c>On(0)\n#DEFINE(A,1)\n#INCLUDE(f)"));
+    station.Click("cmdComment");
+    const QColor green(0, 128, 0), blue(0, 0, 255), purple(128, 0, 128), black(0, 0, 0);
+    QCOMPARE(ColorAt(editor, 0), green);
+    QCOMPARE(ColorAt(editor, 3), black);
+    QCOMPARE(ColorAt(editor, 9), blue);
+    QCOMPARE(ColorAt(editor, 22), purple);
+    station.Click("cmdColorSettings");
+    auto* window = Find<QWidget>(*station.window, "frmColorSyntax");
+    for (const char* label : {"lblComment", "lblDefine", "lblInclude", "lblText"}) {
+      QTest::mouseClick(Find<QLabel>(*window, label), Qt::LeftButton);  // each dialog cancelled
+    }
+    QCOMPARE(station.dialogs.colorInitials, (std::vector<QColor>{green, blue, purple, black}));
+    QTest::mouseClick(Find<QPushButton>(*window, "cmdCancel"), Qt::LeftButton);
+    station.dialogs.answers = {MessageAnswer::Yes};  // "Not Saved!"
+    station.Click("cmdExit");
+    QCOMPARE(ReadFile(station.File("RCX.CFG")), std::string(kSample));
+  }
+
   void enterRecoloursWhatChangedWithLiveColouring() {
     Station station(
         "0,0,0,1,0,0,\"32768\",\"16711680\",\"8388736\",\"16777215\",\"0\",\"255\"\r\n");
