@@ -25,4 +25,14 @@ std::string DownloadSummary(std::string_view program, std::string_view where, Br
   return line;
 }
 
+std::optional<std::string> DownloadStatus(const DownloadOutcome& outcome,
+                                          const StationSettings& settings, size_t bytes,
+                                          std::chrono::duration<double> took) {
+  if (!outcome.brickAnswered || !outcome.sendingStarted || !outcome.allLinesValid) {
+    return std::nullopt;
+  }
+  const std::string port = "COM" + std::to_string(settings.giComPort + 1);
+  return DownloadSummary("", port, BrickKindOf(settings.giBrickType), bytes, took);
+}
+
 }  // namespace tolle::station

@@ -5,12 +5,15 @@
 
 #include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "brick/link/rcx_link.h"
+#include "language/driver.h"
 #include "shared/brick_kind.h"
+#include "shared/settings.h"
 
 namespace tolle::station {
 
@@ -21,5 +24,13 @@ size_t ProgramBytes(const std::vector<link::RcxLink::SentBody>& bodies);
 // program: the file's name ("" leaves it out); where: the port or device.
 std::string DownloadSummary(std::string_view program, std::string_view where, BrickKind kind,
                             size_t bytes, std::chrono::duration<double> took);
+
+// The main window's status line after a download from the editor: the summary, with the port
+// as the COM list names it and the brick kind of the settings, when the whole program went to
+// the brick ("Downloaded to COM1 (RCX): 312 bytes in 2.1 s"). Nothing when the download
+// stopped earlier: its boxes and the results window have said why.
+std::optional<std::string> DownloadStatus(const DownloadOutcome& outcome,
+                                          const StationSettings& settings, size_t bytes,
+                                          std::chrono::duration<double> took);
 
 }  // namespace tolle::station

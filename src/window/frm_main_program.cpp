@@ -3,7 +3,10 @@
 #include <QLabel>
 #include <QTextCursor>
 
+#include <chrono>
+
 #include "language/driver.h"
+#include "station/download_summary.h"
 #include "window/dialog_service.h"
 #include "window/frm_color_syntax.h"
 #include "window/frm_main.h"
@@ -126,12 +129,22 @@ void FrmMain::OnSyntax() {
 }
 
 // With auto save on, the program is saved first (even when the brick then does not answer);
-// saving first also gives a new program the folder its #INCLUDE names are looked up in.
+// saving first also gives a new program the folder its #INCLUDE names are looked up in. A
+// download that went through says so in the status bar; one that did not has said why.
 void FrmMain::OnDownload() {
   if (Settings().gbAutoSave == 1) OnSave();
+  panels_[0]->clear();
+  if (pbBrick_) pbBrick_->Spirit1().TakeAssembledBodies();  // those of earlier commands
+  const auto started = std::chrono::steady_clock::now();
   downloading_ = true;
-  RunDownload(*lang_, Utf8(txtProgram_->toPlainText()), document_.Folder());
+  const DownloadOutcome outcome =
+      RunDownload(*lang_, Utf8(txtProgram_->toPlainText()), document_.Folder());
   downloading_ = false;
+  const size_t bytes =
+      pbBrick_ ? station::ProgramBytes(pbBrick_->Spirit1().TakeAssembledBodies()) : 0;
+  const auto status = station::DownloadStatus(outcome, Settings(), bytes,
+                                              std::chrono::steady_clock::now() - started);
+  if (status) panels_[0]->setText(ToQString(*status));
 }
 
 // ---- Colouring --------------------------------------------------------------------------------

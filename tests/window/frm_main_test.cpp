@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -479,6 +480,24 @@ class FrmMainTest : public QObject {
     link::RcxLink& brick = station.window->StationBrick()->Spirit1();
     QVERIFY(brick.StartTask(0));
     QTRY_COMPARE_WITH_TIMEOUT(brick.Poll(0, 3).value_or(-1), int16_t{42}, 5000);
+  }
+
+  // The progress window only flashes, so a download that went through says so in one line;
+  // one that did not leaves no such line behind.
+  void aDownloadThatWentThroughSaysSoInTheStatusBar() {
+    Station station("0,1,0,0,0,0,\"\",\"\",\"\",\"\",\"\",\"\"\r\n", /*withLink=*/true);
+    station.EditorBox()->setPlainText(QStringLiteral("BeginOfSub(1)\nPlaySystemSound(1)\nEndOfSub()\n"));
+    station.Click("cmdDownloadProgram");
+    QVERIFY(station.dialogs.asked.empty());
+    const QRegularExpression line(
+        QStringLiteral("^Downloaded to COM1 \\(RCX\\): ([0-9]+) bytes in [0-9]+\\.[0-9] s$"));
+    const QRegularExpressionMatch match = line.match(station.window->StatusPanel(1));
+    QVERIFY2(match.hasMatch(), qPrintable(station.window->StatusPanel(1)));
+    QVERIFY(match.captured(1).toInt() > 0);
+
+    station.EditorBox()->setPlainText(QStringLiteral("Bogus()\n"));
+    station.Click("cmdDownloadProgram");
+    QCOMPARE(station.window->StatusPanel(1), QString());
   }
 
   void progressWindowShowsThePhaseAndTheTransfer() {
