@@ -47,7 +47,9 @@ std::optional<LinkPlace> ApplyLinkArgs(station::Station& station, const LinkArgs
     }
     place.device = station.Ports().Device(g.giComPort + 1);
   }
-  for (const std::string& problem : problems) context.err << "tollemarcher-cli: " << problem << '\n';
+  for (const std::string& problem : problems) {
+    context.err << "tollemarcher-cli: " << problem << '\n';
+  }
   if (!problems.empty()) return std::nullopt;
   return place;
 }
