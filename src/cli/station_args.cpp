@@ -27,8 +27,8 @@ std::vector<std::string> ApplyPort(station::Station& station, const std::string&
                                    LinkPlace& place) {
   Globals& g = station.State();
   std::string why;
-  const auto named = port.empty() ? station::PortName{g.giComPort + 1, {}}
-                                  : station::ParsePortName(port, why);
+  const auto named =
+      port.empty() ? station::PortName{g.giComPort + 1, {}} : station::ParsePortName(port, why);
   if (!named) return {why};
   std::vector<std::string> problems;
   if (named->port != 0) {
