@@ -59,19 +59,19 @@ void BM_Assemble5000Statements(benchmark::State& state) {
     int statements = 0;
     while (statements < 5000) {
       a.If(0, 1, 0, 2, 5);
-      a.SetVar(1, 2, 3);
-      a.On("02");
+      a.Add(a.encoder().SetVar(1, 2, 3));
+      a.Add(a.encoder().On("02"));
       a.Else();
-      a.PlayTone(440, 50);
+      a.Add(a.encoder().PlayTone(440, 50));
       a.EndIf();
       a.While(9, 0, 1, 0, 2);
-      for (int i = 0; i < 30; ++i) a.SumVar(2, 0, 3);
+      for (int i = 0; i < 30; ++i) a.Add(a.encoder().SumVar(2, 0, 3));
       a.EndWhile();
       a.Loop(2, 3);
-      a.Wait(2, 10);
-      a.SetPower("012", 2, 7);
+      a.Add(a.encoder().Wait(2, 10));
+      a.Add(a.encoder().SetPower("012", 2, 7));
       a.EndLoop();
-      for (int i = 0; i < 10; ++i) a.SetVar(4, 9, 1);
+      for (int i = 0; i < 10; ++i) a.Add(a.encoder().SetVar(4, 9, 1));
       statements += 6 + 32 + 4 + 10;
     }
     Assembler::Result r = a.Finish();

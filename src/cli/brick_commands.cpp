@@ -5,10 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <sstream>
 
-#include "brick/link/sim_transport.h"
-#include "brick/protocol/disassembler.h"
 #include "cli/brick_session.h"
 #include "cli/read_program.h"
 #include "language/driver.h"
@@ -33,7 +30,7 @@ std::filesystem::path FolderOf(const std::string& file) {
 
 }  // namespace
 
-// ---- download, send, listing -----------------------------------------------------------------
+// ---- download, send ---------------------------------------------------------------------------
 
 int RunDownloadCommand(const Request& request, CliContext& context) {
   const std::string& file = request.file;
@@ -93,55 +90,6 @@ int RunSendCommand(const Request& request, CliContext& context) {
   session.screen().Flush();
   context.out << (ok ? kSuccess : kFailure) << '\n';
   return ok ? kExitOk : kExitLineFailed;
-}
-
-namespace {
-
-// A screen whose clock runs ahead on every event round, so the waits after each body end at
-// once: a listing needs no real time.
-class FastScreen : public CliScreen {
- public:
-  using CliScreen::CliScreen;
-  void DoEvents() override { ticks_ += 100; }
-  uint32_t TickCount() override { return ticks_; }
-  void Pause(uint32_t ms) override { ticks_ += ms; }
-
- private:
-  uint32_t ticks_ = 0;
-};
-
-}  // namespace
-
-int RunListingCommand(const Request& request, CliContext& context) {
-  const std::string& file = request.file;
-  std::string reason;
-  auto text = ReadProgram(file, reason);
-  if (!text) {
-    context.err << "tollemarcher-cli: " << reason << '\n';
-    return kExitUsage;
-  }
-  // The download runs against a simulated brick of the chosen kind, in this process.
-  BrickSession settings(request.link, context);
-  if (!settings.Ready()) return kExitLineFailed;
-  sim::SimOptions options;
-  options.kind = settings.Kind();
-  link::SimTransport brick(options);
-  FastScreen screen(context.out, context.err);
-  link::RcxLink link(&screen, brick);
-  Globals& g = settings.g();
-  Language lang(g, screen, link);
-  std::ostringstream errors;
-  const DownloadOutcome outcome = RunDownload(lang, std::move(*text), FolderOf(file));
-  screen.Flush();
-  if (!outcome.allLinesValid) return settings.Fail("the program has errors: no listing");
-  if (const auto slot = link.TakeSelectedProgram()) {
-    context.out << "program slot " << *slot << '\n';
-  }
-  for (const auto& body : link.TakeAssembledBodies()) {
-    context.out << (body.kind == protocol::Assembler::BodyKind::kTask ? "task " : "sub ")
-                << body.number << ": " << protocol::HexBytes(body.code) << '\n';
-  }
-  return kExitOk;
 }
 
 // ---- queries ---------------------------------------------------------------------------------

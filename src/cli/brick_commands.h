@@ -8,7 +8,6 @@
 //   memmap                   the memory map, labelled
 //   battery | version | stats
 //   firmware FILE            firmware download (progress bar), then the unlock answer
-//   listing FILE             the bytecode a download of FILE would send (no brick needed)
 //
 // Each answers the exit status: 0 success, 1 a brick or line failure (one line on standard
 // error), 2 usage.
@@ -28,6 +27,5 @@ int RunBatteryCommand(const Request& request, CliContext& context);
 int RunVersionCommand(const Request& request, CliContext& context);
 int RunStatsCommand(const Request& request, CliContext& context);
 int RunFirmwareCommand(const Request& request, CliContext& context);
-int RunListingCommand(const Request& request, CliContext& context);
 
 }  // namespace tolle::cli

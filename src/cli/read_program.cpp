@@ -1,47 +1,19 @@
 #include "cli/read_program.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <system_error>
+
+#include "shared/text_file.h"
 
 namespace tolle::cli {
 
 std::optional<std::string> ReadProgram(const std::string& name, std::string& reason) {
-  std::string text;
-  if (name == "-") {
-    char buffer[1 << 16];
-    while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
-      text.append(buffer, static_cast<size_t>(std::cin.gcount()));
-    }
-    if (std::cin.bad()) {
-      reason = "cannot read standard input";
-      return std::nullopt;
-    }
-    return text;
-  }
-  std::error_code error;
-  if (std::filesystem::is_directory(name, error)) {
-    reason = "cannot read " + name + ": is a folder";
-    return std::nullopt;
-  }
-  std::ifstream in(name, std::ios::binary);
-  if (!in) {
-    reason = "cannot read " + name + ": " + std::strerror(errno);
-    return std::nullopt;
-  }
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  in.seekg(0, std::ios::beg);
-  if (size > 0) text.resize(static_cast<size_t>(size));
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (in.bad() || in.gcount() != static_cast<std::streamsize>(text.size())) {
-    reason = "cannot read " + name;
-    return std::nullopt;
-  }
-  return text;
+  const bool standardInput = name == "-";
+  TextRead read = standardInput ? ReadText(std::cin) : ReadTextFile(name);
+  if (read.ok()) return std::move(read.text);
+  reason =
+      "cannot read " + (standardInput ? std::string("standard input") : name) + ": " + read.reason;
+  if (read.failure == ReadFailure::kTooLarge) reason += ", the most a program may hold";
+  return std::nullopt;
 }
 
 }  // namespace tolle::cli

@@ -6,8 +6,9 @@
 
 namespace tolle::cli {
 
-// The whole file (or standard input for "-"); nullopt with a one-line reason when it cannot be
-// read (a folder, a missing or unreadable file).
+// The whole file (or standard input for "-"), read to its end whatever it is: a file, a
+// pipe, a terminal, a device. nullopt with a one-line reason when it cannot be read (a folder,
+// a missing or unreadable file) or holds more than a program may (kMaxTextBytes).
 std::optional<std::string> ReadProgram(const std::string& name, std::string& reason);
 
 }  // namespace tolle::cli

@@ -8,6 +8,7 @@
 
 #include "cli/brick_commands.h"
 #include "cli/check_command.h"
+#include "cli/listing_command.h"
 #include "station/port_map.h"
 
 namespace tolle::cli {

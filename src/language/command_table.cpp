@@ -1,6 +1,9 @@
-// The rows of the command table and the value-source tables. Rows stand in the order of the
-// Command enumeration (checked at compile time), so a command's row is one index away.
+// The rows of the command table, the argument ranges and the value-source tables. Command rows
+// and range rows stand in the order of their enumerations (checked at compile time), so a row
+// is one index away.
 #include "language/command_table.h"
+
+#include <limits>
 
 #include "language/command_messages.h"
 #include "language/messages.h"
@@ -13,6 +16,74 @@ using K = ArgKind;
 using T = SourceTableId;
 using B = BrickControl;
 using A = BrickArgs;
+
+// ---- Argument ranges -----------------------------------------------------------------------
+
+constexpr double kAny = std::numeric_limits<double>::infinity();
+
+// The same range and message on both brick kinds.
+constexpr RangeRow OnBoth(ArgKind kind, bool rounded, double low, double high,
+                          std::string_view message, std::string_view tail = {}) {
+  return {kind, rounded, {low, high, message}, {low, high, message}, tail};
+}
+constexpr RangeRow ByBrick(ArgKind kind, Range rcx, Range cyberMaster) {
+  return {kind, false, rcx, cyberMaster};
+}
+
+constexpr bool kRounded = true;
+constexpr bool kAsWritten = false;
+
+constexpr RangeRow kRangeRows[] = {
+    OnBoth(K::VarNo, kRounded, 0, 31, msg::kInvalidVarNumber),
+    OnBoth(K::TimerNo, kAsWritten, 0, 3, msg::kInvalidTimerNumber),
+    OnBoth(K::Constant, kRounded, -32767, 32767, msg::kInvalidConstant),
+    OnBoth(K::PositiveConstant, kAsWritten, 1, 32767, msg::kInvalidConstant),
+    OnBoth(K::ByteConstant, kAsWritten, 0, 255, msg::kInvalidConstant),
+    OnBoth(K::AnyConstant, kAsWritten, -kAny, kAny, msg::kInvalidConstant),
+    OnBoth(K::SmallConstant, kAsWritten, 0, 7, msg::kInvalidConstant),
+    OnBoth(K::SmallConstantUpTo6, kAsWritten, 0, 6, msg::kInvalidConstant),
+    OnBoth(K::RandomConstant, kAsWritten, 1, 32767, msg::kInvalidRandomConstant),
+    OnBoth(K::ByteRandomConstant, kAsWritten, 1, 255, msg::kInvalidRandomConstant),
+    OnBoth(K::SmallRandomConstant, kAsWritten, 0, 7, msg::kInvalidRandomConstant),
+    OnBoth(K::AnyRandomConstant, kAsWritten, -kAny, kAny, msg::kInvalidRandomConstant),
+    OnBoth(K::TachoNo, kAsWritten, 0, 1, msg::kInvalidTachoNumber),
+    OnBoth(K::MotorCurrentNo, kAsWritten, 2, 2, msg::kInvalidMotorCurrentNumber),
+    OnBoth(K::SensorNo, kAsWritten, 0, 2, msg::kInvalidSensorNumber),
+    OnBoth(K::WatchNo, kAsWritten, 0, 0, msg::kInvalidWatchNumber),
+    OnBoth(K::PBMessageNo, kAsWritten, 0, 0, msg::kInvalidPBMessageNumber),
+    OnBoth(K::AgcNo, kAsWritten, 0, 0, msg::kInvalidAgcNumber),
+    OnBoth(K::SensorType, kAsWritten, 0, 4, msg::kInvalidSensorType),
+    ByBrick(K::SensorMode, {0, 7, msg::kInvalidSensorModeRcx}, {0, 4, msg::kInvalidSensorModeCm}),
+    OnBoth(K::SensorSlope, kAsWritten, 0, 31, msg::kInvalidSensorSlope),
+    OnBoth(K::DriveNo, kRounded, -7, 7, msg::kInvalidDriveNumber),
+    ByBrick(K::TaskNo, {0, 9, msg::kInvalidTaskNumberRcx}, {0, 3, msg::kInvalidTaskNumberCm}),
+    ByBrick(K::SubNo, {0, 7, msg::kInvalidSubNumberRcx}, {0, 3, msg::kInvalidSubNumberCm}),
+    OnBoth(K::ProgramNo, kAsWritten, 0, 4, msg::kInvalidProgramNumber),
+    OnBoth(K::RelOp, kAsWritten, 0, 3, msg::kInvalidRelOp),
+    OnBoth(K::Time, kAsWritten, 1, 255, msg::kInvalidTime),
+    OnBoth(K::TimeOrZero, kAsWritten, 0, 255, msg::kInvalidTime),
+    OnBoth(K::PauseTime, kRounded, 0, 65000, msg::kInvalidPauseTime, msg::kInvalidPauseTimeTail),
+    OnBoth(K::Frequency, kAsWritten, 1, 20000, msg::kInvalidFrequency),
+    OnBoth(K::SystemSound, kAsWritten, 0, 5, msg::kInvalidSystemSound),
+    OnBoth(K::TxNumber, kAsWritten, 0, 1, msg::kInvalidTxNumber),
+    OnBoth(K::Hours, kAsWritten, 0, 23, msg::kInvalidHourValue),
+    OnBoth(K::Minutes, kAsWritten, 0, 59, msg::kInvalidMinutesValue),
+    OnBoth(K::ImmediateRetries, kAsWritten, 0, 32767, msg::kInvalidImmediateRetries),
+    OnBoth(K::DownloadRetries, kAsWritten, 1, 32767, msg::kInvalidDownloadRetries),
+};
+
+constexpr size_t RangeIndex(ArgKind kind) {
+  return static_cast<size_t>(kind) - static_cast<size_t>(K::VarNo);
+}
+
+constexpr bool RangeRowsInEnumOrder() {
+  if (std::size(kRangeRows) != RangeIndex(K::DownloadRetries) + 1) return false;
+  for (size_t i = 0; i < std::size(kRangeRows); ++i) {
+    if (RangeIndex(kRangeRows[i].kind) != i) return false;
+  }
+  return true;
+}
+static_assert(RangeRowsInEnumOrder(), "range rows must follow the range kinds of ArgKind");
 
 // ---- Value sources -------------------------------------------------------------------------
 
@@ -572,6 +643,10 @@ constexpr bool RowsInEnumOrder() {
 static_assert(RowsInEnumOrder(), "command rows must follow the Command enumeration");
 
 }  // namespace
+
+const RangeRow& GetRangeRow(ArgKind kind) {
+  return kRangeRows[RangeIndex(kind)];
+}
 
 const SourceTable& GetSourceTable(SourceTableId id) {
   return kSourceTables[static_cast<size_t>(id)];

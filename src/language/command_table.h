@@ -5,7 +5,9 @@
 // the brick operation and the tail of its failure message.
 //
 // Commands that read a value by a Source/Number pair choose the check of the Number by the
-// Source; those choices are constant tables too (SourceTable), one per command family.
+// Source; those choices are constant tables too (SourceTable), one per command family. The
+// range each argument kind accepts on each brick kind, with its message, is a row of one more
+// table (RangeRow).
 #pragma once
 
 #include <array>
@@ -18,20 +20,24 @@
 
 namespace tolle {
 
-// How an argument (or, for the pair kinds, two arguments) is judged.
+// How an argument (or, for the pair kinds, two arguments) is judged. The kinds from VarNo to
+// DownloadRetries are plain ranges, judged by their row of the range table (GetRangeRow); the
+// kinds after them have code of their own.
 enum class ArgKind : uint8_t {
   None,
+  // Ranges, in the order of their rows.
   VarNo,
   TimerNo,
   Constant,             // magnitude at most 32767 (rounded)
   PositiveConstant,     // 1 to 32767
   ByteConstant,         // 0 to 255
+  AnyConstant,          // any number
   SmallConstant,        // 0 to 7
   SmallConstantUpTo6,   // 0 to 6
   RandomConstant,       // 1 to 32767
   ByteRandomConstant,   // 1 to 255
   SmallRandomConstant,  // 0 to 7
-  MotorList,
+  AnyRandomConstant,    // any number
   TachoNo,
   MotorCurrentNo,
   SensorNo,
@@ -40,9 +46,8 @@ enum class ArgKind : uint8_t {
   AgcNo,
   SensorType,
   SensorMode,
-  OptionalSlope,  // an empty slope becomes "0" unchecked
+  SensorSlope,
   DriveNo,
-  DrivePair,  // this argument and the next, checked together
   TaskNo,
   SubNo,
   ProgramNo,
@@ -57,6 +62,10 @@ enum class ArgKind : uint8_t {
   Minutes,
   ImmediateRetries,
   DownloadRetries,
+  // Kinds with code of their own.
+  MotorList,
+  OptionalSlope,  // an empty slope becomes "0" unchecked, any other is a SensorSlope
+  DrivePair,      // this argument and the next, each a DriveNo
   FileName,
   FileOption,
   LogOption,
@@ -69,6 +78,31 @@ enum class ArgKind : uint8_t {
   BlankNumber,    // the Number must be empty (the program number)
   InvalidSource,  // the table's invalid-source message + line
 };
+
+// The values one brick kind takes for a range kind, and the message before the line when a
+// value is outside them.
+struct Range {
+  double low = 0;
+  double high = 0;
+  std::string_view message;
+};
+
+struct RangeRow {
+  ArgKind kind = ArgKind::None;
+  // The brick reads a whole number: the value is rounded (halves to even) before it is
+  // compared. Otherwise it is compared as written, so 3.5 is not a timer number.
+  bool rounded = false;
+  Range rcx;
+  Range cyberMaster;
+  std::string_view tail = {};  // after the line
+};
+
+constexpr bool IsRangeKind(ArgKind kind) {
+  return kind >= ArgKind::VarNo && kind <= ArgKind::DownloadRetries;
+}
+
+// The row of a range kind (IsRangeKind).
+const RangeRow& GetRangeRow(ArgKind kind);
 
 // What a Source value leads to on one brick kind.
 struct SourceOutcome {

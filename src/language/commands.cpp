@@ -7,12 +7,14 @@
 //   4. convert the arguments that go to the brick into 16-bit numbers: a value outside
 //      -32768..32767 fails the line in every mode, so a syntax check already finds what a
 //      download would trip over, and nothing ever wraps;
-//   5. with sending on, the brick operation; a failing answer adds the row's tail.
+//   5. with sending on, the brick operation; a failing answer adds the row's tail. With
+//      sending off, in a check pass, the line goes to the pass's body check instead.
 //
 // Only the sends that do more than one Boolean operation have code of their own below
 // (polls, the chunked datalog upload, memory maps, statistics, Pause, ExeStart, the 2000 ms
-// after the end of a task or subroutine). A check in syntax-check mode allocates nothing
-// beyond the argument strings it reuses.
+// after the end of a task or subroutine); in a dry run they still call the brick but write no
+// result file and start no program. A check in syntax-check mode allocates nothing beyond the
+// argument strings it reuses, and the bytecode of the body check.
 #include "language/commands.h"
 
 #include <algorithm>
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "language/args.h"
+#include "language/body_check.h"
 #include "language/command_messages.h"
 #include "language/command_table.h"
 #include "language/messages.h"
@@ -84,85 +87,18 @@ bool CheckExistingFile(Language& lang, std::string_view name, std::string_view l
 bool CheckKind(Language& lang, ArgKind kind, size_t index, std::string_view line) {
   auto& args = lang.g.gsArgs;
   const std::string_view s = args[index];
+  if (IsRangeKind(kind)) return CheckRange(lang, kind, s);
   switch (kind) {
-    case ArgKind::None:
-      return true;
-    case ArgKind::VarNo:
-      return CheckVarNumber(lang, s);
-    case ArgKind::TimerNo:
-      return CheckTimerNumber(lang, s);
-    case ArgKind::Constant:
-      return CheckConstant(lang, s, false, false);
-    case ArgKind::PositiveConstant:
-      return CheckConstant(lang, s, true, false);
-    case ArgKind::ByteConstant:
-      return CheckConstant(lang, s, false, true);
-    case ArgKind::SmallConstant:
-      return CheckSmallConstant(lang, s, false);
-    case ArgKind::SmallConstantUpTo6:
-      return CheckSmallConstant(lang, s, true);
-    case ArgKind::RandomConstant:
-      return CheckRandomConstant(lang, s, false, false);
-    case ArgKind::ByteRandomConstant:
-      return CheckRandomConstant(lang, s, true, false);
-    case ArgKind::SmallRandomConstant:
-      return CheckRandomConstant(lang, s, false, true);
     case ArgKind::MotorList:
       return CheckMotorList(lang, s);
-    case ArgKind::TachoNo:
-      return CheckTachoNumber(lang, s);
-    case ArgKind::MotorCurrentNo:
-      return CheckMotorCurrentNumber(lang, s);
-    case ArgKind::SensorNo:
-      return CheckSensorNumber(lang, s);
-    case ArgKind::WatchNo:
-      return CheckWatchNumber(lang, s);
-    case ArgKind::PBMessageNo:
-      return CheckPBMessageNumber(lang, s);
-    case ArgKind::AgcNo:
-      return CheckAGCNumber(lang, s);
-    case ArgKind::SensorType:
-      return CheckSensorType(lang, s);
-    case ArgKind::SensorMode:
-      return CheckSensorMode(lang, s);
     case ArgKind::OptionalSlope:
       if (s.empty()) {
         args[index] = "0";
         return true;
       }
       return CheckSensorSlope(lang, s);
-    case ArgKind::DriveNo:
-      return CheckDriveNumbers(lang, s, {}, false);
     case ArgKind::DrivePair:
       return CheckDriveNumbers(lang, s, args[index + 1], true);
-    case ArgKind::TaskNo:
-      return CheckTaskNumber(lang, s);
-    case ArgKind::SubNo:
-      return CheckSubNumber(lang, s);
-    case ArgKind::ProgramNo:
-      return CheckProgramNumber(lang, s);
-    case ArgKind::RelOp:
-      return CheckRelOp(lang, s);
-    case ArgKind::Time:
-      return CheckTime(lang, s, false);
-    case ArgKind::TimeOrZero:
-      return CheckTime(lang, s, true);
-    case ArgKind::PauseTime:
-      return CheckPauseTime(lang, s);
-    case ArgKind::Frequency:
-      return CheckFrequency(lang, s);
-    case ArgKind::SystemSound:
-      return CheckSystemSound(lang, s);
-    case ArgKind::TxNumber:
-      return CheckTxNumber(lang, s);
-    case ArgKind::Hours:
-      return CheckWatchValue(lang, s, false);
-    case ArgKind::Minutes:
-      return CheckWatchValue(lang, s, true);
-    case ArgKind::ImmediateRetries:
-      return CheckRetries(lang, s, false);
-    case ArgKind::DownloadRetries:
-      return CheckRetries(lang, s, true);
     case ArgKind::FileName:
       return CheckFileName(lang, s);
     case ArgKind::FileOption:
@@ -175,13 +111,9 @@ bool CheckKind(Language& lang, ArgKind kind, size_t index, std::string_view line
       return CheckDatalogRange(lang, s, args[index + 1]);
     case ArgKind::ExistingFile:
       return CheckExistingFile(lang, s, line);
-    case ArgKind::Source:
-    case ArgKind::Refused:
-    case ArgKind::BlankNumber:
-    case ArgKind::InvalidSource:
-      break;  // outcomes of a source table, judged by CheckSource
+    default:
+      return true;  // None, and the source kinds (judged by CheckSource)
   }
-  return true;
 }
 
 // The Source in gsArgs(index) chooses the check of the Number in gsArgs(index + 1).
@@ -239,6 +171,12 @@ bool FailFile(Language& lang, std::string_view line) {
   return lang.Fail({msg::kResultFileError, line});
 }
 
+// Writes a result file; a dry run writes nothing.
+bool WriteResult(Language& lang, std::string_view line, std::string_view name, FileOption option,
+                 const std::string& text) {
+  return lang.dryRun || WriteResultFile(name, option, text) || FailFile(lang, line);
+}
+
 bool PollValue(Language& lang, const CommandRow& row, const BrickArgs& args, std::string_view line,
                int16_t& value) {
   const std::optional<int16_t> answer = lang.brick.Poll(args.n[0], args.n[1]);
@@ -286,8 +224,7 @@ bool SendUploadDatalog(Language& lang, const CommandRow& row, const BrickArgs& a
   // The log option passed its check: "ALL" (any casing) or "VALUE".
   const bool allFields = a[4].size() == 3;
   if (!option) return FailFile(lang, line);
-  return WriteResultFile(a[2], *option, FormatResultDatalog(entries, allFields, *option)) ||
-         FailFile(lang, line);
+  return WriteResult(lang, line, a[2], *option, FormatResultDatalog(entries, allFields, *option));
 }
 
 bool SendMemMap(Language& lang, const CommandRow& row, std::string_view line, bool toFile) {
@@ -304,8 +241,7 @@ bool SendMemMap(Language& lang, const CommandRow& row, std::string_view line, bo
   const std::optional<FileOption> option = ParseFileOption(a[1]);
   if (!option) return FailFile(lang, line);
   const std::span<const int16_t> figures(map->data() + 1, map->size() - 1);
-  return WriteResultFile(a[0], *option, FormatResultValues(figures, *option)) ||
-         FailFile(lang, line);
+  return WriteResult(lang, line, a[0], *option, FormatResultValues(figures, *option));
 }
 
 bool SendStatistics(Language& lang, const CommandRow& row, std::string_view line, bool shortTerm) {
@@ -353,8 +289,7 @@ bool Send(Language& lang, const CommandRow& row, const BrickArgs& args, std::str
       const std::optional<FileOption> option = ParseFileOption(a[3]);
       if (!option) return FailFile(lang, line);
       const int16_t values[] = {value};
-      return WriteResultFile(a[2], *option, FormatResultValues(values, *option)) ||
-             FailFile(lang, line);
+      return WriteResult(lang, line, a[2], *option, FormatResultValues(values, *option));
     }
     case SendKind::UploadDatalog:
       return SendUploadDatalog(lang, row, args, line, false);
@@ -369,7 +304,7 @@ bool Send(Language& lang, const CommandRow& row, const BrickArgs& args, std::str
     case SendKind::LongTermStatistics:
       return SendStatistics(lang, row, line, false);
     case SendKind::ExeStart:
-      return lang.screen.StartProgram(lang.g.gsArgs[0]) || FailFile(lang, line);
+      return lang.dryRun || lang.screen.StartProgram(lang.g.gsArgs[0]) || FailFile(lang, line);
     case SendKind::Preprocessor:
       break;  // run by RunDefineCommand and RunIncludeCommand
   }
@@ -406,7 +341,7 @@ bool RunCommand(Language& lang, Command command, std::string_view line) {
   if (!RunChecks(lang, row, line)) return false;
   BrickArgs args;
   if (!ConvertArgs(lang, row, line, args)) return false;
-  if (!g.gbSendToBrick) return true;
+  if (!g.gbSendToBrick) return lang.bodies == nullptr || lang.bodies->Add(lang, row, args, line);
   return Send(lang, row, args, line);
 }
 

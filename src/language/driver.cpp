@@ -1,9 +1,11 @@
 #include "language/driver.h"
 
+#include "language/body_check.h"
 #include "language/dispatch.h"
 #include "language/messages.h"
 #include "language/program_lines.h"
 #include "shared/link_setup.h"
+#include "shared/text_file.h"
 
 namespace tolle {
 
@@ -28,6 +30,15 @@ bool RunLineLoop(Language& lang, std::string_view text, bool stopAtFailure,
   return allValid;
 }
 
+// A pass with sending off: every line is checked and the bodies are assembled on the side.
+bool RunCheckPass(Language& lang, std::string_view text, const std::function<void()>& afterLine) {
+  BodyCheck bodies(lang.g.giBrickType);
+  lang.bodies = &bodies;
+  const bool allValid = RunLineLoop(lang, text, false, afterLine);
+  lang.bodies = nullptr;
+  return allValid;
+}
+
 bool OpenBrickLink(Language& lang) {
   ApplyLinkSetup(lang.brick, LinkSetupFor(lang.g.giComPort, lang.g.giBrickType));
   return lang.brick.OpenLink();
@@ -44,10 +55,11 @@ std::string RunSyntaxCheck(Language& lang, std::string programText,
   screen.DoEvents();
   lang.ClearDefines();
   std::string workingCopy = std::move(programText);
+  StripByteOrderMark(workingCopy);
   // A failing pass has reported its lines; the check goes on regardless.
   lang.ExpandIncludes(workingCopy, programDir);
   lang.RegisterDefines(workingCopy);
-  RunLineLoop(lang, workingCopy, false);
+  RunCheckPass(lang, workingCopy, {});
   g.gbProgramMode = false;
   screen.CloseProgress();
   if (screen.ResultsEmpty()) {
@@ -81,13 +93,14 @@ DownloadOutcome RunDownload(Language& lang, std::string programText,
   outcome.brickAnswered = true;
   lang.ClearDefines();
   outcome.workingCopy = std::move(programText);
+  StripByteOrderMark(outcome.workingCopy);
   if (!lang.ExpandIncludes(outcome.workingCopy, programDir) ||
       !lang.RegisterDefines(outcome.workingCopy)) {
     screen.CloseProgress();
     return outcome;
   }
   const auto events = [&screen] { screen.DoEvents(); };
-  outcome.allLinesValid = RunLineLoop(lang, outcome.workingCopy, false, events);
+  outcome.allLinesValid = RunCheckPass(lang, outcome.workingCopy, events);
   g.gbProgramMode = false;
   if (outcome.allLinesValid) {
     screen.DoEvents();

@@ -20,8 +20,10 @@ bool RunLineLoop(Language& lang, std::string_view text, bool stopAtFailure,
                  const std::function<void()>& afterLine = {});
 
 // Checks every line of the program (folder: where relative #INCLUDE names are looked up
-// first). Nothing is sent. Afterwards the results window holds every error, or the OK line.
-// Answers the preprocessed working copy of the text.
+// first), and assembles each task and subroutine body without sending it, so a body the brick
+// cannot take fails at its end line (see body_check.h). A byte-order mark before the first
+// line is not part of the program. Nothing is sent. Afterwards the results window holds every
+// error, or the OK line. Answers the preprocessed working copy of the text.
 std::string RunSyntaxCheck(Language& lang, std::string programText,
                            const std::filesystem::path& programDir);
 
@@ -32,9 +34,9 @@ struct DownloadOutcome {
   std::string workingCopy;      // the preprocessed text
 };
 
-// Checks the whole program, then sends it line by line when no line failed; the sending
-// stops at the first line the brick refuses. autoSave, when set, runs first of all (the
-// caller passes it when the user wants the program saved before every download).
+// Checks the whole program as RunSyntaxCheck does, then sends it line by line when no line
+// failed; the sending stops at the first line the brick refuses. autoSave, when set, runs first of
+// all (the caller passes it when the user wants the program saved before every download).
 DownloadOutcome RunDownload(Language& lang, std::string programText,
                             const std::filesystem::path& programDir,
                             const std::function<void()>& autoSave = {});

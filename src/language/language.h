@@ -13,6 +13,8 @@
 
 namespace tolle {
 
+class BodyCheck;
+
 class Language {
  public:
   Language(Globals& globals, ScreenPort& screen, BrickControl& brick)
@@ -50,6 +52,13 @@ class Language {
   std::filesystem::path programDir;
   // Text of the file read by the last #INCLUDE command.
   std::string includeText;
+  // During a check pass, where the lines that passed go to have their bodies assembled
+  // (see body_check.h); nullptr otherwise.
+  BodyCheck* bodies = nullptr;
+  // A dry run (a listing) goes through the lines as a download would and changes nothing on
+  // this computer: result files are judged but never created or written, and no program is
+  // started. The brick operations still go to the brick control.
+  bool dryRun = false;
 };
 
 // Removes leading spaces and tabs in place; always true.

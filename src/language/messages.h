@@ -120,6 +120,8 @@ inline constexpr std::string_view kTooManyDefinesTail = " is in error.";
 inline constexpr std::string_view kCheckingSyntax = "Checking syntax...";
 inline constexpr std::string_view kDownloading = "Downloading";
 inline constexpr std::string_view kSyntaxOk = "<--------Syntax check OK-------->";
+// After "Error in command: " and the line that ends a body; the assembler's reason follows.
+inline constexpr std::string_view kBodyCannotBeDownloaded = "   This body cannot be downloaded: ";
 inline constexpr std::string_view kBrickCommErrorTitle = "Brick Communication Error";
 inline constexpr std::string_view kBrickCommError =
     "Brick cannot be located!  Make sure\r\n"

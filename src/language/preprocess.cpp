@@ -9,7 +9,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -18,6 +17,7 @@
 #include "language/messages.h"
 #include "language/program_lines.h"
 #include "language/validators.h"
+#include "shared/text_file.h"
 
 namespace tolle {
 namespace {
@@ -37,17 +37,6 @@ std::filesystem::path FindIncludeFile(const std::filesystem::path& programDir,
   }
   if (IsRegularFile(path)) return path;
   return {};
-}
-
-bool ReadWholeFile(const std::filesystem::path& path, std::string& text) {
-  std::ifstream file(path, std::ios::in | std::ios::binary);
-  if (!file) return false;
-  text.clear();
-  char buffer[1 << 16];
-  while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
-    text.append(buffer, static_cast<size_t>(file.gcount()));
-  }
-  return !file.bad();
 }
 
 bool EndsWithLineBreak(std::string_view text) {
@@ -152,10 +141,13 @@ bool RunIncludeCommand(Language& lang, std::string_view line) {
   const std::string& name = g.gsArgs[0];
   const std::filesystem::path path = FindIncludeFile(lang.programDir, name);
   if (path.empty()) return lang.Fail({msg::kIncludeNotFound, line, msg::kIncludeNotFoundTail});
-  if (!ReadWholeFile(path, lang.includeText)) {
+  TextRead read = ReadTextFile(path);
+  if (!read.ok()) {
     lang.includeText.clear();
     return lang.Fail({msg::kIncludeReadError, name});
   }
+  StripByteOrderMark(read.text);
+  lang.includeText = std::move(read.text);
   return true;
 }
 

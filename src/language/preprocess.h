@@ -19,8 +19,10 @@ inline constexpr size_t kMaxExpandedBytes = size_t{256} << 20;
 // #DEFINE(VarName,Number): registers a name for a number in the first free slot.
 bool RunDefineCommand(Language& lang, std::string_view line);
 
-// #INCLUDE(FileName): reads the named file into lang.includeText. A relative name is looked
-// up in lang.programDir, then in the current folder.
+// #INCLUDE(FileName): reads the named file into lang.includeText, without the byte-order mark
+// an editor may have put before its first line. A relative name is looked up in
+// lang.programDir, then in the current folder. A file larger than a program may be
+// (kMaxTextBytes) fails like one that cannot be read.
 bool RunIncludeCommand(Language& lang, std::string_view line);
 
 }  // namespace tolle

@@ -1,7 +1,11 @@
 #include "language/result_files.h"
 
 #include <cctype>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
+
+#include "shared/atomic_file.h"
 
 namespace tolle {
 namespace {
@@ -12,6 +16,15 @@ bool EqualsUpper(std::string_view text, std::string_view upper) {
     if (std::toupper(static_cast<unsigned char>(text[i])) != upper[i]) return false;
   }
   return true;
+}
+
+// A pipe or a device (a terminal, /dev/null) is written where it is; only a plain file is
+// replaced by a new one.
+bool IsPlainFileOrMissing(const std::filesystem::path& file) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(file, error);
+  return status.type() == std::filesystem::file_type::regular ||
+         status.type() == std::filesystem::file_type::not_found;
 }
 
 void AppendSeparator(std::string& out, FileOption option) {
@@ -63,12 +76,14 @@ std::string FormatResultDatalog(std::span<const DatalogEntry> entries, bool allF
 bool WriteResultFile(std::string_view fileName, FileOption option, std::string_view text) {
   // A name with a NUL byte cannot name a file; the stream would silently cut it short.
   if (fileName.empty() || fileName.find('\0') != std::string_view::npos) return false;
+  const std::filesystem::path file{std::string(fileName)};
+  if (!option.append && IsPlainFileOrMissing(file)) return WriteFileAtomically(file, text);
   const auto mode = std::ios::binary | (option.append ? std::ios::app : std::ios::trunc);
-  std::ofstream file(std::string(fileName), std::ios::out | mode);
-  if (!file.is_open()) return false;
-  file.write(text.data(), static_cast<std::streamsize>(text.size()));
-  file.close();
-  return !file.fail();
+  std::ofstream out(file, std::ios::out | mode);
+  if (!out.is_open()) return false;
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.close();
+  return !out.fail();
 }
 
 }  // namespace tolle

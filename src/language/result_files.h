@@ -38,8 +38,11 @@ std::string FormatResultValues(std::span<const int16_t> values, FileOption optio
 std::string FormatResultDatalog(std::span<const DatalogEntry> entries, bool allFields,
                                 FileOption option);
 
-// Opens the file as the option says, writes the text in one piece and closes it.
-// False when the file could not be opened or written.
+// Writes the text in one piece as the option says. "NEW" and "NEWLINE" replace a plain file
+// through WriteFileAtomically, so a write that fails half-way (a full disk, a file-size limit,
+// the station killed) leaves the old content; a pipe or a device is written where it is.
+// "APPEND" and "APPENDLINE" add to the end of the file (created when missing) and never cut
+// it. False when the file could not be opened or written.
 bool WriteResultFile(std::string_view fileName, FileOption option, std::string_view text);
 
 }  // namespace tolle

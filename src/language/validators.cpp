@@ -1,6 +1,6 @@
-// The validators: one range per argument kind, judged on the argument's numeric value. Kinds
-// whose range the brick reads as a whole number round first (halves to even); the others
-// compare the value as written, so 3.5 is not a timer number.
+// The validators. The range kinds are judged by one function on their rows of the range table
+// (command_table.cpp); each named validator of a range kind chooses its row. Only the kinds
+// that judge something other than a number's range have code of their own.
 #include "language/validators.h"
 
 #include <fstream>
@@ -8,6 +8,8 @@
 
 #include "language/dispatch.h"
 #include "language/messages.h"
+#include "language/result_files.h"
+#include "shared/atomic_file.h"
 #include "shared/numbers.h"
 
 namespace tolle {
@@ -16,16 +18,6 @@ namespace {
 // Fails with message + the current line (the common layout of every validator message).
 bool FailLine(Language& lang, std::string_view message) {
   return lang.Fail({message, lang.g.gsCurLine});
-}
-
-bool InRange(std::string_view s, double low, double high) {
-  const double value = NumericValue(s);
-  return value >= low && value <= high;
-}
-
-bool RoundedInRange(std::string_view s, int32_t low, int32_t high) {
-  const std::optional<int32_t> value = RoundToInt32(NumericValue(s));
-  return value && *value >= low && *value <= high;
 }
 
 bool Check(Language& lang, bool ok, std::string_view message) {
@@ -52,83 +44,84 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// The range of a row for the chosen brick kind.
+const Range& RangeOf(const Language& lang, const RangeRow& row) {
+  return IsRcx(lang) ? row.rcx : row.cyberMaster;
+}
+
+bool InRange(const RangeRow& row, const Range& range, std::string_view s) {
+  const double value = NumericValue(s);
+  if (!row.rounded) return value >= range.low && value <= range.high;
+  const std::optional<int32_t> whole = RoundToInt32(value);
+  return whole && *whole >= range.low && *whole <= range.high;
+}
+
 }  // namespace
 
+bool CheckRange(Language& lang, ArgKind kind, std::string_view s) {
+  const RangeRow& row = GetRangeRow(kind);
+  const Range& range = RangeOf(lang, row);
+  return InRange(row, range, s) || lang.Fail({range.message, lang.g.gsCurLine, row.tail});
+}
+
 bool CheckConstant(Language& lang, std::string_view s, bool positive, bool byte) {
-  bool ok = true;
-  if (positive && byte) {
-    ok = true;
-  } else if (positive) {
-    ok = InRange(s, 1, 32767);
-  } else if (byte) {
-    ok = InRange(s, 0, 255);
-  } else {
-    ok = RoundedInRange(s, -32767, 32767);
-  }
-  return Check(lang, ok, msg::kInvalidConstant);
+  constexpr ArgKind kKinds[2][2] = {{ArgKind::Constant, ArgKind::ByteConstant},
+                                    {ArgKind::PositiveConstant, ArgKind::AnyConstant}};
+  return CheckRange(lang, kKinds[positive][byte], s);
 }
 
 bool CheckSmallConstant(Language& lang, std::string_view s, bool upTo6) {
-  return Check(lang, InRange(s, 0, upTo6 ? 6 : 7), msg::kInvalidConstant);
+  return CheckRange(lang, upTo6 ? ArgKind::SmallConstantUpTo6 : ArgKind::SmallConstant, s);
 }
 
 bool CheckRandomConstant(Language& lang, std::string_view s, bool byte, bool small) {
-  bool ok = true;
-  if (byte && small) {
-    ok = true;
-  } else if (byte) {
-    ok = InRange(s, 1, 255);
-  } else if (small) {
-    ok = InRange(s, 0, 7);
-  } else {
-    ok = InRange(s, 1, 32767);
-  }
-  return Check(lang, ok, msg::kInvalidRandomConstant);
+  constexpr ArgKind kKinds[2][2] = {{ArgKind::RandomConstant, ArgKind::SmallRandomConstant},
+                                    {ArgKind::ByteRandomConstant, ArgKind::AnyRandomConstant}};
+  return CheckRange(lang, kKinds[byte][small], s);
 }
 
 bool CheckVarNumber(Language& lang, std::string_view s) {
-  return Check(lang, RoundedInRange(s, 0, 31), msg::kInvalidVarNumber);
+  return CheckRange(lang, ArgKind::VarNo, s);
 }
 
 bool CheckTimerNumber(Language& lang, std::string_view s) {
-  return Check(lang, InRange(s, 0, 3), msg::kInvalidTimerNumber);
+  return CheckRange(lang, ArgKind::TimerNo, s);
 }
 
 bool CheckSensorNumber(Language& lang, std::string_view s) {
-  return Check(lang, InRange(s, 0, 2), msg::kInvalidSensorNumber);
+  return CheckRange(lang, ArgKind::SensorNo, s);
 }
 
 bool CheckSensorType(Language& lang, std::string_view s) {
-  return Check(lang, InRange(s, 0, 4), msg::kInvalidSensorType);
+  return CheckRange(lang, ArgKind::SensorType, s);
 }
 
 bool CheckSensorMode(Language& lang, std::string_view s) {
-  if (IsRcx(lang)) return Check(lang, InRange(s, 0, 7), msg::kInvalidSensorModeRcx);
-  return Check(lang, InRange(s, 0, 4), msg::kInvalidSensorModeCm);
+  return CheckRange(lang, ArgKind::SensorMode, s);
 }
 
 bool CheckSensorSlope(Language& lang, std::string_view s) {
-  return Check(lang, InRange(s, 0, 31), msg::kInvalidSensorSlope);
+  return CheckRange(lang, ArgKind::SensorSlope, s);
 }
 
 bool CheckTachoNumber(Language& lang, std::string_view s) {
-  return Check(lang, InRange(s, 0, 1), msg::kInvalidTachoNumber);
+  return CheckRange(lang, ArgKind::TachoNo, s);
 }
 
 bool CheckMotorCurrentNumber(Language& lang, std::string_view s) {
-  return Check(lang, InRange(s, 2, 2), msg::kInvalidMotorCurrentNumber);
+  return CheckRange(lang, ArgKind::MotorCurrentNo, s);
 }
 
 bool CheckAGCNumber(Language& lang, std::string_view s) {
-  return Check(lang, InRange(s, 0, 0), msg::kInvalidAgcNumber);
+  return CheckRange(lang, ArgKind::AgcNo, s);
 }
 
 bool CheckPBMessageNumber(Language& lang, std::string_view s) {
-  return Check(lang, InRange(s, 0, 0), msg::kInvalidPBMessageNumber);
+  return CheckRange(lang, ArgKind::PBMessageNo, s);
 }
 
 bool CheckWatchNumber(Language& lang, std::string_view s) {
-  return Check(lang, InRange(s, 0, 0), msg::kInvalidWatchNumber);
+  return CheckRange(lang, ArgKind::WatchNo, s);
 }
 
 bool CheckMotorList(Language& lang, std::string_view s) {
@@ -139,64 +132,60 @@ bool CheckMotorList(Language& lang, std::string_view s) {
   return true;
 }
 
+// Both numbers are judged before the one message, so a pair fails once.
 bool CheckDriveNumbers(Language& lang, std::string_view a, std::string_view b, bool two) {
-  const bool ok = RoundedInRange(a, -7, 7) && (!two || RoundedInRange(b, -7, 7));
-  return Check(lang, ok, msg::kInvalidDriveNumber);
+  const RangeRow& row = GetRangeRow(ArgKind::DriveNo);
+  const Range& range = RangeOf(lang, row);
+  return (InRange(row, range, a) && (!two || InRange(row, range, b))) ||
+         FailLine(lang, range.message);
 }
 
 bool CheckTaskNumber(Language& lang, std::string_view s) {
-  if (IsRcx(lang)) return Check(lang, InRange(s, 0, 9), msg::kInvalidTaskNumberRcx);
-  return Check(lang, InRange(s, 0, 3), msg::kInvalidTaskNumberCm);
+  return CheckRange(lang, ArgKind::TaskNo, s);
 }
 
 bool CheckSubNumber(Language& lang, std::string_view s) {
-  if (IsRcx(lang)) return Check(lang, InRange(s, 0, 7), msg::kInvalidSubNumberRcx);
-  return Check(lang, InRange(s, 0, 3), msg::kInvalidSubNumberCm);
+  return CheckRange(lang, ArgKind::SubNo, s);
 }
 
 bool CheckProgramNumber(Language& lang, std::string_view s) {
-  return Check(lang, InRange(s, 0, 4), msg::kInvalidProgramNumber);
+  return CheckRange(lang, ArgKind::ProgramNo, s);
 }
 
 bool CheckRelOp(Language& lang, std::string_view s) {
-  return Check(lang, InRange(s, 0, 3), msg::kInvalidRelOp);
+  return CheckRange(lang, ArgKind::RelOp, s);
 }
 
 bool CheckTime(Language& lang, std::string_view s, bool zeroAllowed) {
-  return Check(lang, InRange(s, zeroAllowed ? 0 : 1, 255), msg::kInvalidTime);
+  return CheckRange(lang, zeroAllowed ? ArgKind::TimeOrZero : ArgKind::Time, s);
 }
 
 bool CheckPauseTime(Language& lang, std::string_view s) {
-  if (RoundedInRange(s, 0, 65000)) return true;
-  return lang.Fail({msg::kInvalidPauseTime, lang.g.gsCurLine, msg::kInvalidPauseTimeTail});
+  return CheckRange(lang, ArgKind::PauseTime, s);
 }
 
 bool CheckFrequency(Language& lang, std::string_view s) {
-  return Check(lang, InRange(s, 1, 20000), msg::kInvalidFrequency);
+  return CheckRange(lang, ArgKind::Frequency, s);
 }
 
 bool CheckSystemSound(Language& lang, std::string_view s) {
-  return Check(lang, InRange(s, 0, 5), msg::kInvalidSystemSound);
+  return CheckRange(lang, ArgKind::SystemSound, s);
 }
 
 bool CheckTxNumber(Language& lang, std::string_view s) {
-  return Check(lang, InRange(s, 0, 1), msg::kInvalidTxNumber);
+  return CheckRange(lang, ArgKind::TxNumber, s);
 }
 
 bool CheckWatchValue(Language& lang, std::string_view s, bool minutes) {
-  if (minutes) return Check(lang, InRange(s, 0, 59), msg::kInvalidMinutesValue);
-  return Check(lang, InRange(s, 0, 23), msg::kInvalidHourValue);
+  return CheckRange(lang, minutes ? ArgKind::Minutes : ArgKind::Hours, s);
 }
 
 bool CheckRetries(Language& lang, std::string_view s, bool download) {
-  if (download) return Check(lang, InRange(s, 1, 32767), msg::kInvalidDownloadRetries);
-  return Check(lang, InRange(s, 0, 32767), msg::kInvalidImmediateRetries);
+  return CheckRange(lang, download ? ArgKind::DownloadRetries : ArgKind::ImmediateRetries, s);
 }
 
 bool CheckFileOption(Language& lang, std::string_view s) {
-  const bool ok = EqualsUpper(s, "NEW") || EqualsUpper(s, "NEWLINE") || EqualsUpper(s, "APPEND") ||
-                  EqualsUpper(s, "APPENDLINE");
-  return Check(lang, ok, msg::kInvalidFileOption);
+  return Check(lang, ParseFileOption(s).has_value(), msg::kInvalidFileOption);
 }
 
 bool CheckLogOption(Language& lang, std::string_view s) {
@@ -213,7 +202,9 @@ bool CheckDigits(Language& lang, std::string_view s) {
 bool CheckFileName(Language& lang, std::string_view s) {
   // A name with a NUL byte cannot name a file; the stream would silently cut it short.
   bool ok = !s.empty() && s.find('\0') == std::string_view::npos;
-  if (ok) {
+  if (ok && lang.dryRun) {
+    ok = CanOpenForWriting(std::string(s));
+  } else if (ok) {
     std::ofstream file(std::string(s), std::ios::out | std::ios::app | std::ios::binary);
     ok = file.is_open();
   }

@@ -78,7 +78,7 @@ TEST_F(BrickCliTest, ListingShowsTheBodiesInDownloadOrder) {
                               "EndOfTask()\nBeginOfSub(2)\nPlaySystemSound(1)\nEndOfSub()\n");
   const CliRun run = Cli("listing --brick rcx '" + file.string() + "'");
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "program slot 1\ntask 0: 14 01 02 03 00 17 02\nsub 2: 51 01\n");
+  EXPECT_EQ(run.out, "direct prgm 1: 91 01\ntask 0: 14 01 02 03 00 17 02\nsub 2: 51 01\n");
 
   const fs::path bad = Write("bad.rcp", "BeginOfTask(0)\nSetVar(99,2,3)\nEndOfTask()\n");
   const CliRun failed = Cli("listing --brick rcx '" + bad.string() + "'");

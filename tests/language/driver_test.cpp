@@ -96,6 +96,21 @@ TEST_F(DriverTest, SyntaxCheckReportsEveryError) {
   EXPECT_EQ(g.gDefines[0].Name, "M");
 }
 
+TEST_F(DriverTest, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
+  g.giBrickType = kRcx;
+  std::string working = RunSyntaxCheck(lang, "\xEF\xBB\xBFStopAllTasks()\r\nOn(0)\r\n", {});
+  EXPECT_EQ(screen.results, "<--------Syntax check OK-------->\r\n");
+  EXPECT_EQ(working, "StopAllTasks()\r\nOn(0)\r\n");
+
+  working = RunSyntaxCheck(lang, "On(0)\r\n\xEF\xBB\xBFOn(1)", {});
+  EXPECT_EQ(screen.results.rfind("\xEF\xBB\xBFOn(1) is an invalid command!", 0), 0u)
+      << "a mark further on is part of its line";
+
+  const DownloadOutcome outcome = RunDownload(lang, "\xEF\xBB\xBFOn(0)\r\n", {});
+  EXPECT_TRUE(outcome.allLinesValid);
+  EXPECT_EQ(Sent(), std::vector<std::string>{"On 0"});
+}
+
 TEST_F(DriverTest, DownloadWithoutABrickSavesAndStops) {
   int saves = 0;
   const DownloadOutcome outcome = RunDownload(lang, "On(0)", {}, [&] { ++saves; });
@@ -159,6 +174,67 @@ TEST_F(DriverTest, TheSecondPassStopsAtTheFirstRefusedLine) {
   EXPECT_EQ(Sent(), (std::vector<std::string>{"On 0", "On 1", "On 0", "On 1", "On 2"}));
   EXPECT_TRUE(g.gbSendToBrick);
   EXPECT_FALSE(g.gbProgramMode);
+}
+
+// Each body is assembled in the check, as the download would assemble it, so a body the brick
+// cannot take fails at the line that ends it, with the assembler's reason.
+TEST_F(DriverTest, ABodyTheBrickCannotTakeFailsTheCheckAtItsEnd) {
+  std::string tooLarge = "BeginOfTask(1)\n";
+  for (int i = 0; i < 1300; ++i) tooLarge += "SetVar(1,2,1000)\n";  // 5 bytes each
+  tooLarge += "EndOfTask()\n";
+  struct Case {
+    const char* name;
+    std::string program;
+    std::string error;
+  };
+  const std::string prefix = "Error in command: ";
+  const std::string tail = "   This body cannot be downloaded: ";
+  const Case cases[] = {
+      {"unclosed If", "BeginOfTask(0)\nIf(0,1,2,2,0)\nOn(0)\nEndOfTask()\n",
+       prefix + "EndOfTask()" + tail + "If without EndIf\r\n"},
+      {"EndIf without If", "BeginOfTask(0)\nEndIf()\nOn(0)\nEndOfTaskNoDownload()\n",
+       prefix + "EndOfTaskNoDownload()" + tail + "EndIf without If\r\n"},
+      {"GoSub in a subroutine", "BeginOfSub(1)\nGoSub(2)\nEndOfSub()\n",
+       prefix + "EndOfSub()" + tail + "a subroutine cannot call a subroutine\r\n"},
+      {"the end of another kind", "BeginOfTask(0)\nOn(0)\nEndOfSub()\n",
+       prefix + "EndOfSub()" + tail + "no task or subroutine of that kind is open\r\n"},
+      {"larger than the brick's memory", tooLarge,
+       prefix + "EndOfTask()" + tail +
+           "the body needs 6145 bytes; the brick holds at most 6144\r\n"},
+  };
+  g.giBrickType = kRcx;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    screen.results.clear();
+    RunSyntaxCheck(lang, c.program, {});
+    EXPECT_EQ(screen.results, c.error);
+  }
+}
+
+TEST_F(DriverTest, BodiesThatAssembleCheckOk) {
+  g.giBrickType = kRcx;
+  RunSyntaxCheck(lang,
+                 "EndOfTask()\nBeginOfTask(0)\nLoop(2,3)\nIf(0,1,2,2,0)\nOn(0)\nElse()\nOff(0)\n"
+                 "EndIf()\nEndLoop()\nGoSub(1)\nEndOfTask()\nBeginOfSub(1)\nOn(1)\nEndOfSub()\n"
+                 "BeginOfTask(9)\nBeginOfTask(2)\nOn(2)\nEndOfTask()\n",
+                 {});
+  EXPECT_EQ(screen.results, "<--------Syntax check OK-------->\r\n")
+      << "an end with no body open, and a begin that failed its own check, are left to the "
+         "download";
+}
+
+TEST_F(DriverTest, NothingIsSentUnlessEveryBodyAssembles) {
+  g.giBrickType = kRcx;
+  const DownloadOutcome outcome =
+      RunDownload(lang,
+                  "On(0)\nBeginOfTask(0)\nOn(1)\nEndOfTask()\nBeginOfSub(1)\nGoSub(2)\n"
+                  "EndOfSub()\n",
+                  {});
+  EXPECT_FALSE(outcome.sendingStarted);
+  EXPECT_TRUE(Sent().empty());
+  EXPECT_EQ(screen.results,
+            "Error in command: EndOfSub()   This body cannot be downloaded: a "
+            "subroutine cannot call a subroutine\r\n");
 }
 
 TEST_F(DriverTest, FailingPreprocessingStopsADownload) {

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "shared/null_brick.h"
+#include "shared/text_file.h"
 #include "support/recording_screen.h"
 
 namespace tolle {
@@ -151,6 +152,27 @@ TEST_F(PreprocessTest, UnreadableIncludeFile) {
   std::string text = "#INCLUDE(locked.rcp)";
   EXPECT_FALSE(lang.ExpandIncludes(text, dir_));
   EXPECT_EQ(g.gsErrorText, "Error including file: locked.rcp\r\n");
+}
+
+// An editor's byte-order mark before the first line is not part of the text.
+TEST_F(PreprocessTest, AnIncludedFileLosesItsByteOrderMark) {
+  Write("bom.rcp", "\xEF\xBB\xBFOn(0)\r\n\xEF\xBB\xBFOff(0)\r\n");
+  std::string text = "#INCLUDE(bom.rcp)\r\n";
+  EXPECT_TRUE(lang.ExpandIncludes(text, dir_));
+  EXPECT_EQ(text, "On(0)\r\n\xEF\xBB\xBFOff(0)\r\n") << "only a mark at the start goes";
+}
+
+TEST_F(PreprocessTest, AnIncludedFileLargerThanAProgramFails) {
+  {
+    std::ofstream big(dir_ / "big.rcp", std::ios::binary);
+    big.seekp(static_cast<std::streamoff>(kMaxTextBytes));
+    big << 'x';
+  }
+  std::string text = "#INCLUDE(big.rcp)";
+  EXPECT_FALSE(lang.ExpandIncludes(text, dir_));
+  EXPECT_EQ(g.gsErrorText, "Error including file: big.rcp\r\n");
+  EXPECT_TRUE(text == "#INCLUDE(big.rcp)") << "the line stays";
+  EXPECT_TRUE(lang.includeText.empty());
 }
 
 TEST_F(PreprocessTest, RegisterDefinesRemovesTheirLines) {

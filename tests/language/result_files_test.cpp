@@ -2,9 +2,17 @@
 #include "language/result_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
 
 #include "support/command_fixture.h"
 #include "support/temp_folder.h"
@@ -183,6 +191,117 @@ TEST_F(ResultFileTest, UpDatalogToOptionChecks) {
   const std::string negative = "UpDatalogTo(-1,1," + file + ",NEW,ALL)";
   EXPECT_FALSE(Run(negative));
   EXPECT_EQ(g.gsErrorText, Err("Invalid variable in command: ", negative));
+}
+
+// A dry run (the CLI's listing) asks the brick what a download would ask, and changes nothing
+// on this computer.
+TEST_F(ResultFileTest, ADryRunCreatesWritesAndStartsNothing) {
+  lang.dryRun = true;
+  const std::string kept = folder.File("K.DAT");
+  std::ofstream(kept, std::ios::binary) << "old";
+  brick.memMap = {1, 10};
+  brick.SetDatalog({{1, 2, 3}});
+  for (const std::string& line :
+       {"PollTo(0,5," + file + ",NEW)", "MMapTo(" + kept + ",NEW)",
+        "UpDatalogTo(1,1," + file + ",NEWLINE,ALL)", "ExeStart(" + kept + ")"}) {
+    EXPECT_TRUE(Run(line)) << g.gsErrorText;
+  }
+  EXPECT_EQ(brick.calls,
+            (std::vector<std::string>{"Poll(0,5)", "MemMap()", "BrickComPort(1)", "BrickKind(1)",
+                                      "BrickLinkType(0)", "OpenLink()", "IsBrickAlive()",
+                                      "UploadDatalog(0,1)", "UploadDatalog(1,1)"}));
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_EQ(TempFolder::Read(kept), "old");
+  EXPECT_TRUE(screen.startedPrograms.empty());
+
+  const std::string bad = "PollTo(0,5," + folder.File("no/such/P.DAT") + ",NEW)";
+  EXPECT_FALSE(Run(bad)) << "a name that could not be written still fails";
+  EXPECT_EQ(g.gsErrorText, Err("Invalid filename in command: ", bad));
+}
+
+// Runs write in a child process whose files may not grow beyond limit bytes (the way a full
+// disk fails a write); answers the child's exit status, or minus the signal that ended it.
+int WithFileSizeLimit(rlim_t limit, bool ignoreTheSignal, const std::function<bool()>& write) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (ignoreTheSignal) std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    const rlimit size{limit, limit};
+    setrlimit(RLIMIT_FSIZE, &size);
+    _exit(write() ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+// A write that cannot be completed never costs the old content: NEW and NEWLINE write a new
+// file beside the old one and put it in place only once it is whole; APPEND and APPENDLINE
+// only ever add to the end.
+TEST(ResultFileWriteTest, AFailedWriteKeepsTheOldContent) {
+  struct Case {
+    const char* option;
+    bool ignoreTheSignal;  // the write fails with an error instead of the process ending
+    int status;
+  };
+  const Case cases[] = {
+      {"NEW", true, 1},
+      {"NEWLINE", true, 1},
+      {"NEWLINE", false, -SIGXFSZ},
+      {"APPEND", true, 1},
+      {"APPENDLINE", false, -SIGXFSZ},
+  };
+  const std::string old(100, 'o');
+  const std::string text(5000, 'n');
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.option) + (c.ignoreTheSignal ? "" : ", signalled"));
+    TempFolder folder;
+    const std::string file = folder.File("R.DAT");
+    std::ofstream(file, std::ios::binary) << old;
+    const FileOption option = *ParseFileOption(c.option);
+    EXPECT_EQ(WithFileSizeLimit(1000, c.ignoreTheSignal,
+                                [&] { return WriteResultFile(file, option, text); }),
+              c.status);
+    const std::string now = TempFolder::Read(file);
+    if (option.append) {
+      EXPECT_TRUE(now.starts_with(old)) << now.size();
+    } else {
+      EXPECT_TRUE(now == old) << now.size();
+    }
+    if (c.ignoreTheSignal) {
+      EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
+    }
+  }
+}
+
+TEST(ResultFileWriteTest, AReplacedFileKeepsItsModeAndItsLinks) {
+  namespace fs = std::filesystem;
+  TempFolder folder;
+  const std::string file = folder.File("R.DAT");
+  std::ofstream(file, std::ios::binary) << "old";
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  const std::string link = folder.File("L.DAT");
+  fs::create_symlink("R.DAT", link);
+
+  EXPECT_TRUE(WriteResultFile(link, *ParseFileOption("NEW"), "new"));
+  EXPECT_EQ(TempFolder::Read(file), "new");
+  EXPECT_TRUE(fs::is_symlink(link)) << "the link still points at the file";
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// A pipe or a device is written where it is: only a plain file is replaced.
+TEST(ResultFileWriteTest, APipeIsWrittenInPlace) {
+  TempFolder folder;
+  const std::string fifo = folder.File("R.FIFO");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] { received = TempFolder::Read(fifo); });
+  EXPECT_TRUE(WriteResultFile(fifo, *ParseFileOption("NEWLINE"), " 12 \r\n"));
+  reader.join();
+  EXPECT_EQ(received, " 12 \r\n");
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 }  // namespace

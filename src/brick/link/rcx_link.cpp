@@ -5,34 +5,12 @@
 
 #include "brick/link/link_messages.h"
 #include "brick/protocol/download.h"
-#include "brick/protocol/firmware.h"
 #include "brick/protocol/replies.h"
 
 namespace tolle::link {
 
 using protocol::BrickKind;
 using protocol::FrameDecoder;
-
-// ---- Statistics ------------------------------------------------------------------------------
-
-void RetransmitCounters::Count(Traffic traffic, int column) {
-  const auto row = static_cast<size_t>(traffic);
-  const auto col = static_cast<size_t>(column);
-  ++shortTerm_[row][col];
-  ++longTerm_[row][col];
-}
-
-void RetransmitCounters::Answered(Traffic traffic, int retries) {
-  Count(traffic, std::clamp(retries, 0, kFailedColumn - 1));
-}
-
-void RetransmitCounters::Failed(Traffic traffic) {
-  Count(traffic, kFailedColumn);
-}
-
-RetransmitStats RetransmitCounters::TakeShortTerm() {
-  return std::exchange(shortTerm_, RetransmitStats{});
-}
 
 // ---- Set-up ----------------------------------------------------------------------------------
 
@@ -111,128 +89,6 @@ void RcxLink::StartSession() {
 bool RcxLink::EnsureOpen() {
   if (transport_ != nullptr && transport_->IsOpen()) return true;
   return OpenLink();
-}
-
-// ---- Exchanges -------------------------------------------------------------------------------
-
-void RcxLink::DoEvents() {
-  if (screen_ != nullptr) screen_->DoEvents();
-}
-
-uint32_t RcxLink::NowMs() {
-  if (screen_ != nullptr) return screen_->TickCount();
-  if (transport_ != nullptr) return static_cast<uint32_t>(transport_->NowMicros() / 1000);
-  return 0;
-}
-
-void RcxLink::QuietGap() {
-  if (!haveReplyEnd_ || !quietGapOn_) return;
-  const int64_t wait = replyEnd_ + options_.quietGapMicros - transport_->NowMicros();
-  if (wait > 0) transport_->Wait(wait);
-}
-
-std::optional<std::vector<uint8_t>> RcxLink::AwaitReply(int64_t timeoutMicros) {
-  const int64_t deadline = transport_->NowMicros() + timeoutMicros;
-  std::vector<uint8_t> chunk;
-  bool broken = false;
-  while (true) {
-    const int64_t left = deadline - transport_->NowMicros();
-    if (left <= 0) return std::nullopt;
-    chunk.clear();
-    if (!transport_->Read(chunk, std::min(left, options_.readSliceMicros))) {
-      deviceFailed_ = true;
-      lastError_ = transport_->ErrorText();
-      return std::nullopt;
-    }
-    DoEvents();
-    if (broken) {
-      // Let the rest of a damaged reply pass before the request is sent again: the line is
-      // half duplex.
-      if (chunk.empty()) return std::nullopt;
-      continue;
-    }
-    frames_.clear();
-    decoder_.Feed(chunk, frames_);
-    for (auto& frame : frames_) {
-      if (frame.ok()) {
-        return std::vector<uint8_t>(frame.payload.begin() + 1, frame.payload.end());
-      }
-      broken = true;
-    }
-  }
-}
-
-std::optional<std::vector<uint8_t>> RcxLink::Exchange(std::span<const uint8_t> payload,
-                                                      Traffic traffic, int64_t timeoutMicros) {
-  if (payload.empty()) return std::nullopt;
-  if (busy_) {
-    Failed(std::string(text::kLinkBusy));
-    return std::nullopt;
-  }
-  if (!EnsureOpen()) return std::nullopt;
-  busy_ = true;
-  deviceFailed_ = false;
-  std::vector<uint8_t> request(payload.begin(), payload.end());
-  request[0] = toggle_.Next(request[0]);
-  const int32_t replyLength = protocol::ReplyLength(request, kind_);
-  const std::vector<uint8_t> frame = protocol::EncodeFrame(kind_, request);
-  std::optional<std::vector<uint8_t>> reply;
-
-  if (replyLength == protocol::kNoReply) {
-    QuietGap();
-    if (transport_->Write(frame)) {
-      reply.emplace();
-      // The brick is busy receiving until the frame has crossed the line.
-      replyEnd_ = transport_->NowMicros() + static_cast<int64_t>(frame.size()) * kMicrosPerByte;
-      haveReplyEnd_ = true;
-    } else {
-      lastError_ = transport_->ErrorText();
-    }
-    busy_ = false;
-    return reply;
-  }
-
-  const size_t header = protocol::FrameHeader(kind_).size();
-  const size_t replyBytes = header + 2 * (static_cast<size_t>(replyLength) + 2);
-  if (timeoutMicros == 0) {
-    timeoutMicros = static_cast<int64_t>(frame.size() + replyBytes) * kMicrosPerByte +
-                    options_.replyMarginMicros;
-  }
-  const int retries =
-      traffic == Traffic::kDownload ? options_.downloadRetries : options_.immediateRetries;
-  // An upload from outside the datalog is answered without data.
-  const bool mayBeEmpty = (request[0] & ~protocol::kToggleBit) == protocol::op::kUploadDatalog;
-  std::string failure(text::kNoAnswer);
-  for (int attempt = 0; attempt <= retries && !reply && !deviceFailed_; ++attempt) {
-    QuietGap();
-    transport_->Discard();
-    if (!transport_->Write(frame)) {
-      failure = transport_->ErrorText();
-      // A damaged or missing echo is a bad moment on the line, worth another attempt; a
-      // device that went away is not.
-      if (transport_->IsOpen() && transport_->LastError() == TransportError::kEchoFailed) continue;
-      deviceFailed_ = true;
-      lastError_ = failure;
-      break;
-    }
-    failure = text::kNoAnswer;
-    decoder_.Reset();
-    decoder_.ExpectReply(request[0], static_cast<size_t>(replyLength), mayBeEmpty);
-    reply = AwaitReply(timeoutMicros);
-    replyEnd_ = transport_->NowMicros();
-    haveReplyEnd_ = true;
-    if (reply) {
-      counters_.Answered(traffic, attempt);
-    } else if (!deviceFailed_) {
-      quietGapOn_ = true;
-    }
-  }
-  if (!reply) {
-    counters_.Failed(traffic);
-    if (!deviceFailed_) lastError_ = failure;
-  }
-  busy_ = false;
-  return reply;
 }
 
 // ---- Presence and queries --------------------------------------------------------------------
@@ -320,43 +176,6 @@ bool RcxLink::TowerAndCableConnected() {
   return EnsureOpen() && transport_->TowerAlive();
 }
 
-// ---- Value watch -----------------------------------------------------------------------------
-
-void RcxLink::StartValueWatch(int16_t source, int16_t number, int32_t intervalMs) {
-  StopValueWatch(source, number);
-  Watch watch{source, number, std::max<int32_t>(intervalMs, 1), 0, std::nullopt};
-  watch.last = Poll(source, number);
-  watch.dueMs = NowMs() + static_cast<uint32_t>(watch.intervalMs);
-  watches_.push_back(watch);
-}
-
-void RcxLink::StopValueWatch(int16_t source, int16_t number) {
-  std::erase_if(watches_, [&](const Watch& w) { return w.source == source && w.number == number; });
-}
-
-void RcxLink::Tick() {
-  if (busy_) return;
-  if (transport_ != nullptr && transport_->IsOpen()) transport_->KeepAlive();
-  for (size_t i = 0; i < watches_.size(); ++i) {
-    const uint32_t now = NowMs();
-    // Unsigned difference: the tick count may wrap.
-    if (static_cast<int32_t>(now - watches_[i].dueMs) < 0) continue;
-    const int16_t source = watches_[i].source;
-    const int16_t number = watches_[i].number;
-    const std::optional<int16_t> value = Poll(source, number);
-    // The events may have stopped or started watches meanwhile; find ours again.
-    auto it = std::find_if(watches_.begin(), watches_.end(), [&](const Watch& w) {
-      return w.source == source && w.number == number;
-    });
-    if (it == watches_.end()) continue;
-    it->dueMs = NowMs() + static_cast<uint32_t>(it->intervalMs);
-    if (!value) continue;
-    const bool changed = it->last && *it->last != *value;
-    it->last = value;
-    if (changed && events_ != nullptr) events_->VariableChange(source, number);
-  }
-}
-
 // ---- Operations ------------------------------------------------------------------------------
 
 bool RcxLink::Immediate(const Instruction& instruction) {
@@ -372,153 +191,185 @@ bool RcxLink::Immediate(const Instruction& instruction) {
   return true;
 }
 
-bool RcxLink::Straight(const std::function<std::string(Assembler&)>& assemble,
-                       const std::function<Instruction(const Encoder&)>& encode) {
+// Every operation that is an instruction goes this one way: into the body while one is
+// open, else out as a request (the opcode table says which may stand where).
+bool RcxLink::Operation(const Instruction& instruction) {
   if (inBody_) {
-    const std::string error = assemble(assembler_);
+    const std::string error = assembler_.Add(instruction);
     return error.empty() || Failed(error);
   }
-  return Immediate(encode(encoder_));
+  return Immediate(instruction);
 }
 
-bool RcxLink::BodyOnly(const std::function<std::string(Assembler&)>& assemble) {
+// A structure operation only exists in a body.
+bool RcxLink::Structure(const std::function<std::string(Assembler&)>& assemble) {
   if (!inBody_) return Failed(std::string(text::kOnlyInBody));
   const std::string error = assemble(assembler_);
   return error.empty() || Failed(error);
 }
 
-#define TOLLE_VAR_OP(Name)                                                            \
-  bool RcxLink::Name(int16_t varNo, int16_t source, int16_t number) {                 \
-    return Straight([&](Assembler& a) { return a.Name(varNo, source, number); },      \
-                    [&](const Encoder& e) { return e.Name(varNo, source, number); }); \
-  }
-TOLLE_VAR_OP(SetVar)
-TOLLE_VAR_OP(SumVar)
-TOLLE_VAR_OP(SubVar)
-TOLLE_VAR_OP(MulVar)
-TOLLE_VAR_OP(DivVar)
-TOLLE_VAR_OP(SgnVar)
-TOLLE_VAR_OP(AbsVar)
-TOLLE_VAR_OP(AndVar)
-TOLLE_VAR_OP(OrVar)
-#undef TOLLE_VAR_OP
-
-#define TOLLE_ONE_ARG_OP(Name, Type)                                  \
-  bool RcxLink::Name(Type value) {                                    \
-    return Straight([&](Assembler& a) { return a.Name(value); },      \
-                    [&](const Encoder& e) { return e.Name(value); }); \
-  }
-TOLLE_ONE_ARG_OP(StartTask, int16_t)
-TOLLE_ONE_ARG_OP(StopTask, int16_t)
-TOLLE_ONE_ARG_OP(DeleteTask, int16_t)
-TOLLE_ONE_ARG_OP(DeleteSub, int16_t)
-TOLLE_ONE_ARG_OP(On, std::string_view)
-TOLLE_ONE_ARG_OP(Off, std::string_view)
-TOLLE_ONE_ARG_OP(Float, std::string_view)
-TOLLE_ONE_ARG_OP(SetFwd, std::string_view)
-TOLLE_ONE_ARG_OP(SetRwd, std::string_view)
-TOLLE_ONE_ARG_OP(AlterDir, std::string_view)
-TOLLE_ONE_ARG_OP(ClearTachoCounter, std::string_view)
-TOLLE_ONE_ARG_OP(ClearSensorValue, int16_t)
-TOLLE_ONE_ARG_OP(ClearTimer, int16_t)
-TOLLE_ONE_ARG_OP(PlaySystemSound, int16_t)
-TOLLE_ONE_ARG_OP(PBTxPower, int16_t)
-TOLLE_ONE_ARG_OP(SetDataLog, int16_t)
-TOLLE_ONE_ARG_OP(SetPowerDownTime, int16_t)
-#undef TOLLE_ONE_ARG_OP
-
-#define TOLLE_NO_ARG_OP(Name)                                    \
-  bool RcxLink::Name() {                                         \
-    return Straight([&](Assembler& a) { return a.Name(); },      \
-                    [&](const Encoder& e) { return e.Name(); }); \
-  }
-TOLLE_NO_ARG_OP(StopAllTasks)
-TOLLE_NO_ARG_OP(DeleteAllTasks)
-TOLLE_NO_ARG_OP(DeleteAllSubs)
-TOLLE_NO_ARG_OP(PBTurnOff)
-#undef TOLLE_NO_ARG_OP
-
-#define TOLLE_TWO_ARG_OP(Name)                                                \
-  bool RcxLink::Name(int16_t first, int16_t second) {                         \
-    return Straight([&](Assembler& a) { return a.Name(first, second); },      \
-                    [&](const Encoder& e) { return e.Name(first, second); }); \
-  }
-TOLLE_TWO_ARG_OP(Drive)
-TOLLE_TWO_ARG_OP(SetSensorType)
-TOLLE_TWO_ARG_OP(PlayTone)
-TOLLE_TWO_ARG_OP(SelectDisplay)
-TOLLE_TWO_ARG_OP(SetWatch)
-TOLLE_TWO_ARG_OP(DatalogNext)
-#undef TOLLE_TWO_ARG_OP
-
-bool RcxLink::SelectPrgm(int16_t number) {
-  const bool ok = Straight([&](Assembler& a) { return a.SelectPrgm(number); },
-                           [&](const Encoder& e) { return e.SelectPrgm(number); });
-  if (ok && !inBody_) selectedProgram_ = number;
+bool RcxLink::SetVar(int16_t v, int16_t s, int16_t n) {
+  return Operation(encoder_.SetVar(v, s, n));
+}
+bool RcxLink::SumVar(int16_t v, int16_t s, int16_t n) {
+  return Operation(encoder_.SumVar(v, s, n));
+}
+bool RcxLink::SubVar(int16_t v, int16_t s, int16_t n) {
+  return Operation(encoder_.SubVar(v, s, n));
+}
+bool RcxLink::MulVar(int16_t v, int16_t s, int16_t n) {
+  return Operation(encoder_.MulVar(v, s, n));
+}
+bool RcxLink::DivVar(int16_t v, int16_t s, int16_t n) {
+  return Operation(encoder_.DivVar(v, s, n));
+}
+bool RcxLink::SgnVar(int16_t v, int16_t s, int16_t n) {
+  return Operation(encoder_.SgnVar(v, s, n));
+}
+bool RcxLink::AbsVar(int16_t v, int16_t s, int16_t n) {
+  return Operation(encoder_.AbsVar(v, s, n));
+}
+bool RcxLink::AndVar(int16_t v, int16_t s, int16_t n) {
+  return Operation(encoder_.AndVar(v, s, n));
+}
+bool RcxLink::OrVar(int16_t v, int16_t s, int16_t n) {
+  return Operation(encoder_.OrVar(v, s, n));
+}
+bool RcxLink::StartTask(int16_t n) {
+  return Operation(encoder_.StartTask(n));
+}
+bool RcxLink::StopTask(int16_t n) {
+  return Operation(encoder_.StopTask(n));
+}
+bool RcxLink::StopAllTasks() {
+  return Operation(encoder_.StopAllTasks());
+}
+bool RcxLink::DeleteTask(int16_t n) {
+  return Operation(encoder_.DeleteTask(n));
+}
+bool RcxLink::DeleteAllTasks() {
+  return Operation(encoder_.DeleteAllTasks());
+}
+bool RcxLink::DeleteSub(int16_t n) {
+  return Operation(encoder_.DeleteSub(n));
+}
+bool RcxLink::DeleteAllSubs() {
+  return Operation(encoder_.DeleteAllSubs());
+}
+bool RcxLink::SelectPrgm(int16_t n) {
+  const bool ok = Operation(encoder_.SelectPrgm(n));
+  if (ok && !inBody_) selectedProgram_ = n;
   return ok;
 }
-
-bool RcxLink::SetPower(std::string_view motorList, int16_t source, int16_t number) {
-  return Straight([&](Assembler& a) { return a.SetPower(motorList, source, number); },
-                  [&](const Encoder& e) { return e.SetPower(motorList, source, number); });
+bool RcxLink::GoSub(int16_t n) {
+  return Operation(encoder_.GoSub(n));
 }
-
-bool RcxLink::SetSensorMode(int16_t number, int16_t mode, int16_t slope) {
-  return Straight([&](Assembler& a) { return a.SetSensorMode(number, mode, slope); },
-                  [&](const Encoder& e) { return e.SetSensorMode(number, mode, slope); });
+bool RcxLink::Wait(int16_t s, int16_t n) {
+  return Operation(encoder_.Wait(s, n));
 }
-
-bool RcxLink::OnWait(std::string_view motorList, int16_t number, int16_t time) {
-  return BodyOnly([&](Assembler& a) { return a.OnWait(motorList, number, time); });
+bool RcxLink::On(std::string_view motors) {
+  return Operation(encoder_.On(motors));
 }
-
-bool RcxLink::OnWaitDifferent(std::string_view motorList, int16_t number0, int16_t number1,
-                              int16_t number2, int16_t time) {
-  return BodyOnly(
-      [&](Assembler& a) { return a.OnWaitDifferent(motorList, number0, number1, number2, time); });
+bool RcxLink::Off(std::string_view motors) {
+  return Operation(encoder_.Off(motors));
 }
-
-bool RcxLink::GoSub(int16_t number) {
-  return BodyOnly([&](Assembler& a) { return a.GoSub(number); });
+bool RcxLink::Float(std::string_view motors) {
+  return Operation(encoder_.Float(motors));
 }
-
-bool RcxLink::Wait(int16_t source, int16_t number) {
-  return BodyOnly([&](Assembler& a) { return a.Wait(source, number); });
+bool RcxLink::SetFwd(std::string_view motors) {
+  return Operation(encoder_.SetFwd(motors));
+}
+bool RcxLink::SetRwd(std::string_view motors) {
+  return Operation(encoder_.SetRwd(motors));
+}
+bool RcxLink::AlterDir(std::string_view motors) {
+  return Operation(encoder_.AlterDir(motors));
+}
+bool RcxLink::SetPower(std::string_view motors, int16_t s, int16_t n) {
+  return Operation(encoder_.SetPower(motors, s, n));
+}
+bool RcxLink::Drive(int16_t n0, int16_t n1) {
+  return Operation(encoder_.Drive(n0, n1));
+}
+bool RcxLink::OnWait(std::string_view motors, int16_t n, int16_t time) {
+  return Operation(encoder_.OnWait(motors, n, time));
+}
+bool RcxLink::OnWaitDifferent(std::string_view motors, int16_t n0, int16_t n1, int16_t n2,
+                              int16_t time) {
+  return Operation(encoder_.OnWaitDifferent(motors, n0, n1, n2, time));
+}
+bool RcxLink::ClearTachoCounter(std::string_view motors) {
+  return Operation(encoder_.ClearTachoCounter(motors));
+}
+bool RcxLink::SetSensorType(int16_t sensor, int16_t type) {
+  return Operation(encoder_.SetSensorType(sensor, type));
+}
+bool RcxLink::SetSensorMode(int16_t sensor, int16_t mode, int16_t slope) {
+  return Operation(encoder_.SetSensorMode(sensor, mode, slope));
+}
+bool RcxLink::ClearSensorValue(int16_t sensor) {
+  return Operation(encoder_.ClearSensorValue(sensor));
+}
+bool RcxLink::ClearTimer(int16_t timer) {
+  return Operation(encoder_.ClearTimer(timer));
+}
+bool RcxLink::PlayTone(int16_t frequency, int16_t time) {
+  return Operation(encoder_.PlayTone(frequency, time));
+}
+bool RcxLink::PlaySystemSound(int16_t sound) {
+  return Operation(encoder_.PlaySystemSound(sound));
+}
+bool RcxLink::SelectDisplay(int16_t s, int16_t n) {
+  return Operation(encoder_.SelectDisplay(s, n));
+}
+bool RcxLink::SetWatch(int16_t hours, int16_t minutes) {
+  return Operation(encoder_.SetWatch(hours, minutes));
+}
+bool RcxLink::PBTxPower(int16_t n) {
+  return Operation(encoder_.PBTxPower(n));
+}
+bool RcxLink::PBTurnOff() {
+  return Operation(encoder_.PBTurnOff());
+}
+bool RcxLink::SetPowerDownTime(int16_t minutes) {
+  return Operation(encoder_.SetPowerDownTime(minutes));
+}
+bool RcxLink::SetDataLog(int16_t size) {
+  return Operation(encoder_.SetDataLog(size));
+}
+bool RcxLink::DatalogNext(int16_t s, int16_t n) {
+  return Operation(encoder_.DatalogNext(s, n));
 }
 
 bool RcxLink::If(int16_t source1, int16_t number1, int16_t relOp, int16_t source2,
                  int16_t number2) {
-  return BodyOnly([&](Assembler& a) { return a.If(source1, number1, relOp, source2, number2); });
+  return Structure([&](Assembler& a) { return a.If(source1, number1, relOp, source2, number2); });
 }
-
 bool RcxLink::While(int16_t source1, int16_t number1, int16_t relOp, int16_t source2,
                     int16_t number2) {
-  return BodyOnly([&](Assembler& a) { return a.While(source1, number1, relOp, source2, number2); });
+  return Structure(
+      [&](Assembler& a) { return a.While(source1, number1, relOp, source2, number2); });
 }
-
 bool RcxLink::Else() {
-  return BodyOnly([](Assembler& a) { return a.Else(); });
+  return Structure([](Assembler& a) { return a.Else(); });
 }
 bool RcxLink::EndIf() {
-  return BodyOnly([](Assembler& a) { return a.EndIf(); });
+  return Structure([](Assembler& a) { return a.EndIf(); });
 }
 bool RcxLink::EndWhile() {
-  return BodyOnly([](Assembler& a) { return a.EndWhile(); });
+  return Structure([](Assembler& a) { return a.EndWhile(); });
 }
 bool RcxLink::Loop(int16_t source, int16_t number) {
-  return BodyOnly([&](Assembler& a) { return a.Loop(source, number); });
+  return Structure([&](Assembler& a) { return a.Loop(source, number); });
 }
 bool RcxLink::EndLoop() {
-  return BodyOnly([](Assembler& a) { return a.EndLoop(); });
+  return Structure([](Assembler& a) { return a.EndLoop(); });
 }
 
 // Outside a body the brick has no request that broadcasts a message, but the PC's own
 // message request sets the message of every brick in range, which is what the command means.
 bool RcxLink::SendPBMessage(int16_t source, int16_t number) {
-  if (inBody_) {
-    const std::string error = assembler_.SendPBMessage(source, number);
-    return error.empty() || Failed(error);
-  }
+  if (inBody_) return Operation(encoder_.SendPBMessage(source, number));
   int16_t value = number;
   if (source == protocol::source::kVariable) {
     const auto polled = Poll(source, number);
@@ -533,10 +384,7 @@ bool RcxLink::SendPBMessage(int16_t source, int16_t number) {
 }
 
 bool RcxLink::ClearPBMessage() {
-  if (inBody_) {
-    const std::string error = assembler_.ClearPBMessage();
-    return error.empty() || Failed(error);
-  }
+  if (inBody_) return Operation(encoder_.ClearPBMessage());
   const Instruction message = encoder_.PcMessage(0);
   if (!message.ok()) return Failed(message.error);
   return Exchange(message.bytes(), Traffic::kImmediate).has_value();
@@ -604,8 +452,8 @@ bool RcxLink::DownloadBody(Assembler::BodyKind kind, int16_t number,
     if (!reply) return abandon(text::kNoAnswer);
     if (reply->empty() || (*reply)[0] != 0) return abandon(text::kBrickRefused);
     begun = true;
-    if ((request[0] & ~protocol::kToggleBit) == protocol::op::kTransfer && request.size() > 5) {
-      done += request.size() - 6;  // index, length and checksum around the data
+    if (const size_t data = protocol::TransferDataLength(request); data > 0) {
+      done += static_cast<int64_t>(data);
       if (screen_ != nullptr) screen_->SetProgress(done, total);
     }
   }
@@ -614,73 +462,6 @@ bool RcxLink::DownloadBody(Assembler::BodyKind kind, int16_t number,
 
 std::vector<RcxLink::SentBody> RcxLink::TakeAssembledBodies() {
   return std::exchange(assembled_, {});
-}
-
-// ---- Firmware --------------------------------------------------------------------------------
-
-// Sends the image and the unlock that makes the ROM check and start it; answers the
-// DownloadDone code, or -1 when nothing was sent (the file could not be used). A later
-// UnlockFirmware is answered by the running firmware with the same text.
-int16_t RcxLink::TransferFirmware(const std::string& fileName) {
-  namespace code = download_code;
-  const protocol::FirmwareRead read = protocol::ReadFirmwareFile(fileName);
-  if (!read.ok()) {
-    Failed(read.error);
-    return -1;
-  }
-  protocol::Requests sequence =
-      protocol::FirmwareDownload(encoder_, read.image, options_.firmwareBlock);
-  if (!sequence.ok()) {
-    Failed(sequence.error);
-    return -1;
-  }
-  const auto& requests = sequence.requests;
-  if (!Exchange(encoder_.Ping().bytes(), Traffic::kDownload)) return code::kNoReply;
-  int64_t total = 0;
-  for (const auto& request : requests) {
-    if (request[0] == protocol::op::kTransfer) total += static_cast<int64_t>(request.size()) - 6;
-  }
-  int64_t done = 0;
-  for (const auto& request : requests) {
-    const uint8_t op = request[0];
-    // The ROM checks the whole image before it answers the unlock.
-    const int64_t timeout = op == protocol::op::kUnlock ? options_.unlockTimeoutMicros : 0;
-    const auto reply = Exchange(request, Traffic::kDownload, timeout);
-    if (!reply) {
-      Failed(std::string(text::kNoAnswer));
-      return code::kNoReply;
-    }
-    const uint8_t status = reply->empty() || op == protocol::op::kUnlock ? 0 : (*reply)[0];
-    if (status != 0) {
-      Failed(std::string(text::kBrickRefused));
-      if (op == protocol::op::kStartFirmware) return code::kStartRefused;
-      return status <= 9 ? status : code::kNoReply;
-    }
-    if (op == protocol::op::kTransfer) {
-      done += static_cast<int64_t>(request.size()) - 6;
-      if (screen_ != nullptr) screen_->SetProgress(done, total);
-    }
-  }
-  return code::kOk;
-}
-
-bool RcxLink::DownloadFirmware(const std::string& fileName) {
-  if (kind_ != BrickKind::kRcx) return Failed(std::string(text::kRcxOnly));
-  if (inBody_ || busy_) return Failed(std::string(text::kLinkBusy));
-  const int16_t result = TransferFirmware(fileName);
-  if (result < 0) return false;  // nothing was sent
-  if (events_ != nullptr) events_->DownloadDone(result, 0);
-  return result == download_code::kOk;
-}
-
-std::string RcxLink::UnlockFirmware(std::string_view /*phrase*/) {
-  // The RCX checks its own key whatever the station's phrase says; a CyberMaster gets its
-  // unlock text.
-  const auto reply =
-      Exchange(encoder_.UnlockFirmware(), Traffic::kImmediate, options_.unlockTimeoutMicros);
-  if (!reply) return {};
-  if (kind_ == BrickKind::kCyberMaster) cyberMasterUnlocked_ = true;
-  return protocol::DecodeText(*reply);
 }
 
 }  // namespace tolle::link

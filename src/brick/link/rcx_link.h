@@ -13,6 +13,10 @@
 //
 // The link keeps the retransmission statistics itself (see RetransmitCounters) and watches
 // values by polling them when Tick() finds them due; nothing runs on another thread.
+//
+// The class is written along its seams: set-up, operations and bodies in rcx_link.cpp, the
+// request channel in request_channel.cpp, the value watch in value_watch.cpp and the firmware
+// transfer in firmware_transfer.cpp.
 #pragma once
 
 #include <cstdint>
@@ -24,11 +28,13 @@
 #include <utility>
 #include <vector>
 
+#include "brick/link/retransmit_counters.h"
 #include "brick/link/transport.h"
 #include "brick/protocol/assembler.h"
 #include "brick/protocol/download.h"
 #include "brick/protocol/frame.h"
 #include "brick/protocol/instructions.h"
+#include "brick/protocol/wire_values.h"
 #include "shared/brick_control.h"
 #include "shared/screen_port.h"
 
@@ -50,9 +56,9 @@ namespace download_code {
 inline constexpr int16_t kOk = 0;
 inline constexpr int16_t kNoReply = 1;          // the brick stopped answering
 inline constexpr int16_t kStartRefused = 2;     // the brick refused to begin the download
-inline constexpr int16_t kBlockChecksum = 3;    // a block arrived damaged
-inline constexpr int16_t kImageChecksum = 4;    // the whole image did not add up
-inline constexpr int16_t kNoDownloadStart = 6;  // the brick had no download in progress
+inline constexpr int16_t kBlockChecksum = protocol::status::kBlockChecksum;
+inline constexpr int16_t kImageChecksum = protocol::status::kImageChecksum;
+inline constexpr int16_t kNoDownloadStart = protocol::status::kNoDownload;
 }  // namespace download_code
 
 // Names the device behind a port number 1..4; "" when the port has none.
@@ -80,30 +86,6 @@ struct LinkOptions {
   bool quietGapFromStart = false;
   // The longest a single read waits before events get their turn.
   int64_t readSliceMicros = 20'000;
-};
-
-// The retransmission statistics, two rows of twelve counters:
-//   row 0: immediate messages (every exchange outside a download),
-//   row 1: download messages (begin, blocks, firmware requests);
-//   column i (0..10): messages that got their answer after exactly i retries,
-//   column 11: messages that got no usable answer after all retries.
-// Short-term counters run from the last read of the short-term statistics, long-term ones from
-// the moment the link was opened.
-class RetransmitCounters {
- public:
-  enum class Traffic : uint8_t { kImmediate = 0, kDownload = 1 };
-  static constexpr int kFailedColumn = 11;
-
-  void Answered(Traffic traffic, int retries);
-  void Failed(Traffic traffic);
-  RetransmitStats TakeShortTerm();
-  const RetransmitStats& LongTerm() const { return longTerm_; }
-  void ResetLongTerm() { longTerm_ = {}; }
-
- private:
-  void Count(Traffic traffic, int column);
-  RetransmitStats shortTerm_{};
-  RetransmitStats longTerm_{};
 };
 
 class RcxLink : public BrickControl {
@@ -239,29 +221,34 @@ class RcxLink : public BrickControl {
     std::optional<int16_t> last;
   };
 
+  // Set-up, operations and bodies (rcx_link.cpp).
   bool EnsureOpen();
+  // A fresh start on a just opened transport: toggle, long-term statistics, line timing.
+  void StartSession();
+  // An operation that is an instruction: assembled in a body, a request outside one.
+  bool Operation(const Instruction& instruction);
+  // A structure operation (If, Loop, ...): only in a body.
+  bool Structure(const std::function<std::string(Assembler&)>& assemble);
+  bool Immediate(const Instruction& instruction);
+  bool Begin(Assembler::BodyKind kind, int16_t number);
+  bool End(Assembler::BodyKind kind, bool download);
+  bool DownloadBody(Assembler::BodyKind kind, int16_t number, std::span<const uint8_t> code);
+  bool Failed(std::string text);
+
+  // The request channel (request_channel.cpp).
   // One request and its reply data (empty for a request the brick never answers); nullopt
   // when no usable reply came after all attempts.
   std::optional<std::vector<uint8_t>> Exchange(std::span<const uint8_t> payload, Traffic traffic,
                                                int64_t timeoutMicros = 0);
   std::optional<std::vector<uint8_t>> AwaitReply(int64_t timeoutMicros);
   void QuietGap();
-  // A fresh start on a just opened transport: toggle, long-term statistics, line timing.
-  void StartSession();
   void DoEvents();
+
+  // The value watch (value_watch.cpp).
   uint32_t NowMs();
 
-  // An operation that is an instruction in a body and a request outside one.
-  bool Straight(const std::function<std::string(Assembler&)>& assemble,
-                const std::function<Instruction(const Encoder&)>& encode);
-  // An operation that only exists in a body.
-  bool BodyOnly(const std::function<std::string(Assembler&)>& assemble);
-  bool Immediate(const Instruction& instruction);
-  bool Begin(Assembler::BodyKind kind, int16_t number);
-  bool End(Assembler::BodyKind kind, bool download);
-  bool DownloadBody(Assembler::BodyKind kind, int16_t number, std::span<const uint8_t> code);
+  // The firmware transfer (firmware_transfer.cpp).
   int16_t TransferFirmware(const std::string& fileName);
-  bool Failed(std::string text);
 
   ScreenPort* screen_;
   PortDevices devices_;

@@ -1,5 +1,7 @@
 #include "brick/protocol/assembler.h"
 
+#include "brick/protocol/wire_values.h"
+
 namespace tolle::protocol {
 namespace {
 
@@ -42,6 +44,20 @@ std::string Assembler::TooLarge(size_t size) const {
 }
 
 std::string Assembler::Add(const Instruction& inst) {
+  if (!inst.ok()) return inst.error;
+  const Opcode* row = FindOpcode(inst.code[0], encoder_.brick());
+  if (row == nullptr || (row->use & kProgram) == 0) {
+    return std::string(row != nullptr ? row->mnemonic : "this request") +
+           " cannot stand in a task or subroutine";
+  }
+  // On the brick a subroutine that calls another one stops all tasks when it returns.
+  if (row->code == op::kGoSub && kind_ == BodyKind::kSub) {
+    return "a subroutine cannot call a subroutine";
+  }
+  return Append(inst);
+}
+
+std::string Assembler::Append(const Instruction& inst) {
   if (!inst.ok()) return inst.error;
   if (minSize_ + inst.size > maxBodyBytes_) return TooLarge(minSize_ + inst.size);
   if (pieces_.empty() || pieces_.back().branch || openLabel_) {
@@ -108,7 +124,7 @@ std::string Assembler::AddSkipTest(int16_t source1, int16_t number1, int16_t rel
   }
   std::array<uint8_t, 5> test = {
       static_cast<uint8_t>(rel << 6 | source1), static_cast<uint8_t>(source2),
-      static_cast<uint8_t>(number1 & 0xFF), static_cast<uint8_t>((number1 >> 8) & 0xFF),
+      LowByte(number1), HighByte(number1),
       static_cast<uint8_t>(number2)};
   return AddBranch(BranchKind::kTest, label, test);
 }
@@ -191,7 +207,7 @@ std::string Assembler::Loop(int16_t src, int16_t number) {
   if (minSize_ + set.size + kJumpSize[0] > maxBodyBytes_) {
     return TooLarge(minSize_ + set.size + kJumpSize[0]);
   }
-  Add(set);
+  Append(set);
   int start = NewLabel();
   int exit = NewLabel();
   PlaceLabel(start);
@@ -275,13 +291,13 @@ Assembler::Result Assembler::Finish() const {
       case BranchKind::kTest:
         out.push_back(far[i] ? op::kTestFar : op::kTestNear);
         out.insert(out.end(), p.test.begin(), p.test.end());
-        out.push_back(static_cast<uint8_t>(offset & 0xFF));
-        if (far[i]) out.push_back(static_cast<uint8_t>((offset >> 8) & 0xFF));
+        out.push_back(LowByte(offset));
+        if (far[i]) out.push_back(HighByte(offset));
         break;
       case BranchKind::kLoopExit:
         out.push_back(far[i] ? op::kLoopExitFar : op::kLoopExitNear);
-        out.push_back(static_cast<uint8_t>(offset & 0xFF));
-        if (far[i]) out.push_back(static_cast<uint8_t>((offset >> 8) & 0xFF));
+        out.push_back(LowByte(offset));
+        if (far[i]) out.push_back(HighByte(offset));
         break;
       case BranchKind::kJump: {
         // Sign and magnitude: the sign in bit 7 of the first offset byte.
@@ -300,147 +316,6 @@ Assembler::Result Assembler::Finish() const {
     }
   }
   return result;
-}
-
-// Straight-line operations: encode and append.
-std::string Assembler::SetVar(int16_t v, int16_t s, int16_t n) {
-  return Add(encoder_.SetVar(v, s, n));
-}
-std::string Assembler::SumVar(int16_t v, int16_t s, int16_t n) {
-  return Add(encoder_.SumVar(v, s, n));
-}
-std::string Assembler::SubVar(int16_t v, int16_t s, int16_t n) {
-  return Add(encoder_.SubVar(v, s, n));
-}
-std::string Assembler::MulVar(int16_t v, int16_t s, int16_t n) {
-  return Add(encoder_.MulVar(v, s, n));
-}
-std::string Assembler::DivVar(int16_t v, int16_t s, int16_t n) {
-  return Add(encoder_.DivVar(v, s, n));
-}
-std::string Assembler::SgnVar(int16_t v, int16_t s, int16_t n) {
-  return Add(encoder_.SgnVar(v, s, n));
-}
-std::string Assembler::AbsVar(int16_t v, int16_t s, int16_t n) {
-  return Add(encoder_.AbsVar(v, s, n));
-}
-std::string Assembler::AndVar(int16_t v, int16_t s, int16_t n) {
-  return Add(encoder_.AndVar(v, s, n));
-}
-std::string Assembler::OrVar(int16_t v, int16_t s, int16_t n) {
-  return Add(encoder_.OrVar(v, s, n));
-}
-
-std::string Assembler::GoSub(int16_t sub) {
-  // On the brick a subroutine that calls another one stops all tasks when it returns.
-  if (kind_ == BodyKind::kSub) return "a subroutine cannot call a subroutine";
-  return Add(encoder_.GoSub(sub));
-}
-std::string Assembler::Wait(int16_t src, int16_t number) {
-  return Add(encoder_.Wait(src, number));
-}
-std::string Assembler::SelectPrgm(int16_t slot) {
-  return Add(encoder_.SelectPrgm(slot));
-}
-std::string Assembler::StartTask(int16_t task) {
-  return Add(encoder_.StartTask(task));
-}
-std::string Assembler::StopTask(int16_t task) {
-  return Add(encoder_.StopTask(task));
-}
-std::string Assembler::StopAllTasks() {
-  return Add(encoder_.StopAllTasks());
-}
-std::string Assembler::DeleteTask(int16_t task) {
-  return Add(encoder_.DeleteTask(task));
-}
-std::string Assembler::DeleteAllTasks() {
-  return Add(encoder_.DeleteAllTasks());
-}
-std::string Assembler::DeleteSub(int16_t sub) {
-  return Add(encoder_.DeleteSub(sub));
-}
-std::string Assembler::DeleteAllSubs() {
-  return Add(encoder_.DeleteAllSubs());
-}
-std::string Assembler::On(std::string_view list) {
-  return Add(encoder_.On(list));
-}
-std::string Assembler::Off(std::string_view list) {
-  return Add(encoder_.Off(list));
-}
-std::string Assembler::Float(std::string_view list) {
-  return Add(encoder_.Float(list));
-}
-std::string Assembler::SetFwd(std::string_view list) {
-  return Add(encoder_.SetFwd(list));
-}
-std::string Assembler::SetRwd(std::string_view list) {
-  return Add(encoder_.SetRwd(list));
-}
-std::string Assembler::AlterDir(std::string_view list) {
-  return Add(encoder_.AlterDir(list));
-}
-std::string Assembler::SetPower(std::string_view list, int16_t src, int16_t number) {
-  return Add(encoder_.SetPower(list, src, number));
-}
-std::string Assembler::Drive(int16_t n0, int16_t n1) {
-  return Add(encoder_.Drive(n0, n1));
-}
-std::string Assembler::OnWait(std::string_view list, int16_t number, int16_t time) {
-  return Add(encoder_.OnWait(list, number, time));
-}
-std::string Assembler::OnWaitDifferent(std::string_view list, int16_t n0, int16_t n1, int16_t n2,
-                                       int16_t time) {
-  return Add(encoder_.OnWaitDifferent(list, n0, n1, n2, time));
-}
-std::string Assembler::ClearTachoCounter(std::string_view list) {
-  return Add(encoder_.ClearTachoCounter(list));
-}
-std::string Assembler::SetSensorType(int16_t sensor, int16_t type) {
-  return Add(encoder_.SetSensorType(sensor, type));
-}
-std::string Assembler::SetSensorMode(int16_t sensor, int16_t mode, int16_t slope) {
-  return Add(encoder_.SetSensorMode(sensor, mode, slope));
-}
-std::string Assembler::ClearSensorValue(int16_t s) {
-  return Add(encoder_.ClearSensorValue(s));
-}
-std::string Assembler::ClearTimer(int16_t t) {
-  return Add(encoder_.ClearTimer(t));
-}
-std::string Assembler::PlayTone(int16_t f, int16_t t) {
-  return Add(encoder_.PlayTone(f, t));
-}
-std::string Assembler::PlaySystemSound(int16_t s) {
-  return Add(encoder_.PlaySystemSound(s));
-}
-std::string Assembler::SendPBMessage(int16_t src, int16_t number) {
-  return Add(encoder_.SendPBMessage(src, number));
-}
-std::string Assembler::ClearPBMessage() {
-  return Add(encoder_.ClearPBMessage());
-}
-std::string Assembler::SelectDisplay(int16_t src, int16_t number) {
-  return Add(encoder_.SelectDisplay(src, number));
-}
-std::string Assembler::SetWatch(int16_t h, int16_t m) {
-  return Add(encoder_.SetWatch(h, m));
-}
-std::string Assembler::PBTxPower(int16_t n) {
-  return Add(encoder_.PBTxPower(n));
-}
-std::string Assembler::PBTurnOff() {
-  return Add(encoder_.PBTurnOff());
-}
-std::string Assembler::SetPowerDownTime(int16_t m) {
-  return Add(encoder_.SetPowerDownTime(m));
-}
-std::string Assembler::SetDataLog(int16_t size) {
-  return Add(encoder_.SetDataLog(size));
-}
-std::string Assembler::DatalogNext(int16_t src, int16_t number) {
-  return Add(encoder_.DatalogNext(src, number));
 }
 
 }  // namespace tolle::protocol

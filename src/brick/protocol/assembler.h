@@ -1,8 +1,7 @@
 // The bytecode assembler for one task or subroutine body.
 //
-// One method per operation that may stand in a body, with the arguments of the brick-control
-// operation of the same name. Straight-line operations are encoded at once. The structure
-// operations keep a block stack (If/Else/EndIf, While/EndWhile, Loop/EndLoop) and leave their
+// Straight-line operations come encoded (Add); the structure operations have a method each,
+// with the arguments of the brick-control operation of the same name, and keep a block stack (If/Else/EndIf, While/EndWhile, Loop/EndLoop) and leave their
 // branches symbolic; Finish() lays the body out:
 //
 //   If       test that skips the then-part when the relation is false
@@ -64,53 +63,10 @@ class Assembler {
   // were laid out that way).
   void SetAlwaysLong(bool alwaysLong) { alwaysLong_ = alwaysLong; }
 
-  // Straight-line operations.
-  std::string SetVar(int16_t var, int16_t src, int16_t number);
-  std::string SumVar(int16_t var, int16_t src, int16_t number);
-  std::string SubVar(int16_t var, int16_t src, int16_t number);
-  std::string MulVar(int16_t var, int16_t src, int16_t number);
-  std::string DivVar(int16_t var, int16_t src, int16_t number);
-  std::string SgnVar(int16_t var, int16_t src, int16_t number);
-  std::string AbsVar(int16_t var, int16_t src, int16_t number);
-  std::string AndVar(int16_t var, int16_t src, int16_t number);
-  std::string OrVar(int16_t var, int16_t src, int16_t number);
-  std::string GoSub(int16_t sub);
-  std::string Wait(int16_t src, int16_t number);
-  std::string SelectPrgm(int16_t slot);
-  std::string StartTask(int16_t task);
-  std::string StopTask(int16_t task);
-  std::string StopAllTasks();
-  std::string DeleteTask(int16_t task);
-  std::string DeleteAllTasks();
-  std::string DeleteSub(int16_t sub);
-  std::string DeleteAllSubs();
-  std::string On(std::string_view motorList);
-  std::string Off(std::string_view motorList);
-  std::string Float(std::string_view motorList);
-  std::string SetFwd(std::string_view motorList);
-  std::string SetRwd(std::string_view motorList);
-  std::string AlterDir(std::string_view motorList);
-  std::string SetPower(std::string_view motorList, int16_t src, int16_t number);
-  std::string Drive(int16_t number0, int16_t number1);
-  std::string OnWait(std::string_view motorList, int16_t number, int16_t time);
-  std::string OnWaitDifferent(std::string_view motorList, int16_t number0, int16_t number1,
-                              int16_t number2, int16_t time);
-  std::string ClearTachoCounter(std::string_view motorList);
-  std::string SetSensorType(int16_t sensor, int16_t type);
-  std::string SetSensorMode(int16_t sensor, int16_t mode, int16_t slope);
-  std::string ClearSensorValue(int16_t sensor);
-  std::string ClearTimer(int16_t timer);
-  std::string PlayTone(int16_t frequency, int16_t time);
-  std::string PlaySystemSound(int16_t sound);
-  std::string SendPBMessage(int16_t src, int16_t number);
-  std::string ClearPBMessage();
-  std::string SelectDisplay(int16_t src, int16_t number);
-  std::string SetWatch(int16_t hours, int16_t minutes);
-  std::string PBTxPower(int16_t number);
-  std::string PBTurnOff();
-  std::string SetPowerDownTime(int16_t minutes);
-  std::string SetDataLog(int16_t size);
-  std::string DatalogNext(int16_t src, int16_t number);
+  // Appends a straight-line instruction, made by the encoder (the brick-control operation of
+  // the same name); an instruction that cannot stand in a body, or a failed encoding, is
+  // refused with its reason.
+  std::string Add(const Instruction& inst);
 
   // Structure.
   std::string If(int16_t source1, int16_t number1, int16_t relOp, int16_t source2, int16_t number2);
@@ -143,7 +99,7 @@ class Assembler {
     int endLabel;    // If with Else: after the else-part
   };
 
-  std::string Add(const Instruction& inst);
+  std::string Append(const Instruction& inst);
   int NewLabel();
   void PlaceLabel(int label);
   std::string AddBranch(BranchKind kind, int label, const std::array<uint8_t, 5>& test = {});

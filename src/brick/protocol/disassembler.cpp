@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "brick/protocol/operands.h"
+#include "brick/protocol/wire_values.h"
+
 namespace tolle::protocol {
 namespace {
 
@@ -19,10 +22,6 @@ std::string Cat(const Parts&... parts) {
   std::string text;
   (text += ... += parts);
   return text;
-}
-
-int Le16(std::span<const uint8_t> p, size_t at) {
-  return static_cast<int16_t>(p[at] | (p[at + 1] << 8));
 }
 
 std::string Motors(uint8_t mask) {
@@ -50,80 +49,72 @@ std::string Speed(uint8_t nibble) {
   return Cat((nibble & 8) ? "+" : "-", std::to_string(v));
 }
 
-// Operand text of an instruction at `pc` whose parameter bytes are `p` (opcode excluded).
-std::string Operands(const Opcode& row, std::span<const uint8_t> p, size_t pc) {
+// Operand text of the instruction `in` at `pc`.
+std::string OperandText(const Operands& in, size_t pc) {
   using std::to_string;
-  switch (row.layout) {
+  const auto at = static_cast<int>(pc);
+  switch (in.row().layout) {
     case Layout::kNone:
       return {};
     case Layout::kByte:
-      return to_string(p[0]);
+      return to_string(in.byte(0));
     case Layout::kTwoBytes:
-      if (row.code == op::kSensorMode) {
-        return Cat(to_string(p[0]), ", mode ", to_string(p[1] >> 5), " slope ",
-                   to_string(p[1] & 0x1F));
+      if (in.opcode() == op::kSensorMode) {
+        return Cat(to_string(in.byte(0)), ", mode ", to_string(in.byte(1) >> 5), " slope ",
+                   to_string(in.byte(1) & 0x1F));
       }
-      return Cat(to_string(p[0]), ", ", to_string(p[1]));
+      return Cat(to_string(in.byte(0)), ", ", to_string(in.byte(1)));
     case Layout::kWord:
-      return to_string(Le16(p, 0));
+      return to_string(in.word());
     case Layout::kMotorState: {
-      std::string_view state = (p[0] & 0x80) ? "on" : (p[0] & 0x40) ? "off" : "float";
-      return Cat(state, " ", Motors(p[0] & 7));
+      const uint8_t code = in.motorCode();
+      std::string_view state = (code & 0x80) ? "on" : (code & 0x40) ? "off" : "float";
+      return Cat(state, " ", Motors(in.motors()));
     }
     case Layout::kMotorDirection: {
-      std::string_view dir = (p[0] & 0x80) ? "fwd" : (p[0] & 0x40) ? "flip" : "rev";
-      return Cat(dir, " ", Motors(p[0] & 7));
+      const uint8_t code = in.motorCode();
+      std::string_view dir = (code & 0x80) ? "fwd" : (code & 0x40) ? "flip" : "rev";
+      return Cat(dir, " ", Motors(in.motors()));
     }
     case Layout::kMotorMask:
-      return Motors(p[0] & 7);
+      return Motors(in.motors());
     case Layout::kSourceByte:
-      return SourceText(p[0], p[1]);
-    case Layout::kMaskSourceByte:
-      return Cat(Motors(p[0] & 7), ", ", SourceText(p[1], p[2]));
     case Layout::kSourceWord:
-      return SourceText(p[0], Le16(p, 1));
+      return SourceText(in.source(), in.number());
+    case Layout::kMaskSourceByte:
+      return Cat(Motors(in.motors()), ", ", SourceText(in.source(), in.number()));
     case Layout::kVarSourceWord:
-      return Cat("var ", to_string(p[0]), ", ", SourceText(p[1], Le16(p, 2)));
+      return Cat("var ", to_string(in.variable()), ", ", SourceText(in.source(), in.number()));
     case Layout::kTone:
-      return Cat(to_string(p[0] | (p[1] << 8)), " Hz, ", to_string(p[2]));
+      return Cat(to_string(in.frequency()), " Hz, ", to_string(in.time()));
     case Layout::kKey:
-    case Layout::kUnlockText: {
-      return HexBytes(p.first(row.params));
-    }
+    case Layout::kUnlockText:
+      return HexBytes(in.params());
     case Layout::kTestNear:
-    case Layout::kTestFar: {
-      long offset = row.layout == Layout::kTestNear ? p[5] : Le16(p, 5);
-      return Cat(SourceText(p[0] & 0x3F, Le16(p, 2)), " ", kRelations[p[0] >> 6], " ",
-                 SourceText(p[1], p[4]), " -> ", Address(static_cast<long>(pc) + 6 + offset));
-    }
+    case Layout::kTestFar:
+      return Cat(SourceText(in.source(), in.number()), " ", kRelations[in.relation()], " ",
+                 SourceText(in.source2(), in.number2()), " -> ", Address(in.Target(at)));
     case Layout::kJumpNear:
-    case Layout::kJumpFar: {
-      long magnitude = p[0] & 0x7F;
-      if (row.layout == Layout::kJumpFar) magnitude += 128L * p[1];
-      long offset = (p[0] & 0x80) ? -magnitude : magnitude;
-      return Cat("-> ", Address(static_cast<long>(pc) + 1 + offset));
-    }
+    case Layout::kJumpFar:
     case Layout::kLoopExitNear:
-    case Layout::kLoopExitFar: {
-      long offset = row.layout == Layout::kLoopExitNear ? p[0] : (p[0] | (p[1] << 8));
-      return Cat("-> ", Address(static_cast<long>(pc) + 1 + offset));
-    }
+    case Layout::kLoopExitFar:
+      return Cat("-> ", Address(in.Target(at)));
     case Layout::kDrive:
-      return Cat(Speed(p[0] & 0xF), " ", Speed(p[0] >> 4));
+      return Cat(Speed(in.speed(0)), " ", Speed(in.speed(1)));
     case Layout::kOnWait:
-      return Cat(Motors(p[0] >> 4), " ", Speed(p[0] & 0xF), ", ", to_string(p[1]));
+      return Cat(Motors(in.motors()), " ", Speed(in.speed(0)), ", ", to_string(in.time()));
     case Layout::kOnWaitDifferent:
-      return Cat(Motors(p[0] >> 4), " ", Speed(p[0] & 0xF), " ", Speed(p[1] >> 4), " ",
-                 Speed(p[1] & 0xF), ", ", to_string(p[2]));
+      return Cat(Motors(in.motors()), " ", Speed(in.speed(0)), " ", Speed(in.speed(1)), " ",
+                 Speed(in.speed(2)), ", ", to_string(in.time()));
     case Layout::kBeginDownload:
-      return Cat(to_string(p[1] | (p[2] << 8)), ", ", to_string(p[3] | (p[4] << 8)), " bytes");
+      return Cat(to_string(in.body()), ", ", to_string(in.length()), " bytes");
     case Layout::kTransfer:
-      return Cat("block ", to_string(p[0] | (p[1] << 8)), ", ", to_string(p[2] | (p[3] << 8)),
-                 " bytes");
+      return Cat("block ", to_string(in.index()), ", ", to_string(in.length()), " bytes");
     case Layout::kFirmwareStart:
-      return Cat("0x", Hex(p[1]), Hex(p[0]), ", checksum 0x", Hex(p[3]), Hex(p[2]));
+      return Cat("0x", Hex(HighByte(in.address())), Hex(LowByte(in.address())), ", checksum 0x",
+                 Hex(HighByte(in.checksum())), Hex(LowByte(in.checksum())));
     case Layout::kUploadDatalog:
-      return Cat("from ", to_string(p[0] | (p[1] << 8)), ", ", to_string(p[2] | (p[3] << 8)));
+      return Cat("from ", to_string(in.from()), ", ", to_string(in.count()));
   }
   return {};
 }
@@ -159,7 +150,7 @@ std::string DumpInstruction(std::span<const uint8_t> code, size_t pc, BrickKind 
   if (length) *length = 1 + *params;
   std::string text(row->mnemonic);
   if (code[pc] != row->code) text += "'";  // the toggled form
-  std::string operands = Operands(*row, code.subspan(pc + 1, *params), pc);
+  std::string operands = OperandText(Operands(*row, code.subspan(pc, 1 + *params)), pc);
   if (!operands.empty()) text += Cat(" ", operands);
   return text;
 }

@@ -11,7 +11,7 @@ uint8_t Complement(uint8_t b) {
 }
 
 bool SameCommand(uint8_t a, uint8_t b) {
-  return (a & ~kToggleBit & 0xFF) == (b & ~kToggleBit & 0xFF);
+  return BaseOpcode(a) == BaseOpcode(b);
 }
 
 }  // namespace
@@ -196,7 +196,7 @@ bool FrameDecoder::PayloadByteDone(std::vector<DecodedFrame>& out) {
       need_ = row->layout == Layout::kTransfer ? 0 : size_t{1} + row->params;
     }
   } else if (need_ == 0 && payload_.size() == 5) {  // Transfer: length known now
-    size_t length = static_cast<size_t>(payload_[3] | (payload_[4] << 8));
+    const size_t length = TransferDataLength(payload_);
     if (length > kMaxTransferLength) return Fail(FrameError::kTooLong, out, {});
     need_ = 5 + length + 1;
   }

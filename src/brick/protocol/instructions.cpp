@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "brick/protocol/wire_values.h"
+
 namespace tolle::protocol {
 namespace {
 
@@ -13,13 +15,6 @@ constexpr int kVariables = 32;
 
 int Index(BrickKind brick) {
   return brick == BrickKind::kRcx ? 0 : 1;
-}
-
-uint8_t Lo(int v) {
-  return static_cast<uint8_t>(v & 0xFF);
-}
-uint8_t Hi(int v) {
-  return static_cast<uint8_t>((v >> 8) & 0xFF);
 }
 
 Instruction Failed(std::string message) {
@@ -167,7 +162,7 @@ Instruction Encoder::Arith(uint8_t opcode, int16_t var, int16_t src, int16_t num
     return Failed(BadSource(src));
   }
   if (std::string error = CheckOperand(src, number, brick_); !error.empty()) return Failed(error);
-  return Make(opcode, {var, src, Lo(number), Hi(number)});
+  return Make(opcode, {var, src, LowByte(number), HighByte(number)});
 }
 
 Instruction Encoder::Ping() const {
@@ -195,7 +190,7 @@ Instruction Encoder::MemMap() const {
 
 Instruction Encoder::UploadDatalog(int16_t from, int16_t count) const {
   if (from < 0 || count < 0) return Failed("datalog range must not be negative");
-  return Make(op::kUploadDatalog, {Lo(from), Hi(from), Lo(count), Hi(count)});
+  return Make(op::kUploadDatalog, {LowByte(from), HighByte(from), LowByte(count), HighByte(count)});
 }
 
 Instruction Encoder::PcMessage(int16_t value) const {
@@ -205,13 +200,13 @@ Instruction Encoder::PcMessage(int16_t value) const {
 Instruction Encoder::BeginTask(int16_t task, uint16_t length) const {
   int limit = kTasks[Index(brick_)];
   if (task < 0 || task >= limit) return Failed(OutOfRange("task", task, 0, limit - 1));
-  return Make(op::kBeginTask, {0, task, 0, Lo(length), Hi(length)});
+  return Make(op::kBeginTask, {0, task, 0, LowByte(length), HighByte(length)});
 }
 
 Instruction Encoder::BeginSub(int16_t sub, uint16_t length) const {
   int limit = kSubs[Index(brick_)];
   if (sub < 0 || sub >= limit) return Failed(OutOfRange("subroutine", sub, 0, limit - 1));
-  return Make(op::kBeginSub, {0, sub, 0, Lo(length), Hi(length)});
+  return Make(op::kBeginSub, {0, sub, 0, LowByte(length), HighByte(length)});
 }
 
 Instruction Encoder::DeleteFirmware() const {
@@ -220,7 +215,7 @@ Instruction Encoder::DeleteFirmware() const {
 }
 
 Instruction Encoder::StartFirmware(uint16_t address, uint16_t checksum) const {
-  return Make(op::kStartFirmware, {Lo(address), Hi(address), Lo(checksum), Hi(checksum), 0});
+  return Make(op::kStartFirmware, {LowByte(address), HighByte(address), LowByte(checksum), HighByte(checksum), 0});
 }
 
 std::vector<uint8_t> Encoder::UnlockFirmware() const {
@@ -238,10 +233,10 @@ std::vector<uint8_t> Encoder::Transfer(uint16_t index, std::span<const uint8_t> 
   auto length = static_cast<uint16_t>(data.size());
   std::vector<uint8_t> bytes(5 + data.size() + 1);
   bytes[0] = op::kTransfer;
-  bytes[1] = Lo(index);
-  bytes[2] = Hi(index);
-  bytes[3] = Lo(length);
-  bytes[4] = Hi(length);
+  bytes[1] = LowByte(index);
+  bytes[2] = HighByte(index);
+  bytes[3] = LowByte(length);
+  bytes[4] = HighByte(length);
   unsigned sum = 0;
   for (size_t i = 0; i < data.size(); ++i) {
     bytes[5 + i] = data[i];
@@ -312,7 +307,7 @@ Instruction Encoder::Wait(int16_t src, int16_t number) const {
     return Failed(BadSource(src));
   }
   if (std::string error = CheckOperand(src, number, brick_); !error.empty()) return Failed(error);
-  return Make(op::kWait, {src, Lo(number), Hi(number)});
+  return Make(op::kWait, {src, LowByte(number), HighByte(number)});
 }
 
 Instruction Encoder::On(std::string_view list) const {
@@ -399,7 +394,7 @@ Instruction Encoder::ClearTimer(int16_t timer) const {
 Instruction Encoder::PlayTone(int16_t frequency, int16_t time) const {
   if (frequency < 0) return Failed(OutOfRange("frequency", frequency, 0, 32767));
   if (time < 0 || time > 255) return Failed(OutOfRange("time", time, 0, 255));
-  return Make(op::kPlayTone, {Lo(frequency), Hi(frequency), time});
+  return Make(op::kPlayTone, {LowByte(frequency), HighByte(frequency), time});
 }
 
 Instruction Encoder::PlaySystemSound(int16_t sound) const {
@@ -419,7 +414,7 @@ Instruction Encoder::ClearPBMessage() const {
 Instruction Encoder::SelectDisplay(int16_t src, int16_t number) const {
   if (!OneOf(src, {source::kVariable, source::kConstant})) return Failed(BadSource(src));
   if (std::string error = CheckOperand(src, number, brick_); !error.empty()) return Failed(error);
-  return Make(op::kDisplay, {src, Lo(number), Hi(number)});
+  return Make(op::kDisplay, {src, LowByte(number), HighByte(number)});
 }
 
 Instruction Encoder::SetWatch(int16_t hours, int16_t minutes) const {
@@ -443,7 +438,7 @@ Instruction Encoder::SetPowerDownTime(int16_t minutes) const {
 
 Instruction Encoder::SetDataLog(int16_t size) const {
   if (size < 0) return Failed(OutOfRange("datalog size", size, 0, 32767));
-  return Make(op::kSetDatalog, {Lo(size), Hi(size)});
+  return Make(op::kSetDatalog, {LowByte(size), HighByte(size)});
 }
 
 Instruction Encoder::DatalogNext(int16_t src, int16_t number) const {

@@ -1,5 +1,7 @@
 #include "brick/protocol/opcodes.h"
 
+#include "brick/protocol/wire_values.h"
+
 namespace tolle::protocol {
 namespace {
 
@@ -28,10 +30,6 @@ constexpr bool BaseCodesHaveToggleBitClear() {
 }
 static_assert(BaseCodesHaveToggleBitClear(), "a base opcode must leave room for its toggled form");
 
-uint16_t Le16(std::span<const uint8_t> bytes, size_t at) {
-  return static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8));
-}
-
 }  // namespace
 
 const Opcode* FindOpcode(uint8_t byte, BrickKind brick) {
@@ -46,7 +44,12 @@ std::optional<size_t> ParamCount(std::span<const uint8_t> head, BrickKind brick)
   if (row == nullptr) return std::nullopt;
   if (row->layout != Layout::kTransfer) return row->params;
   if (head.size() < 5) return std::nullopt;
-  return size_t{4} + Le16(head, 3) + 1;
+  return size_t{4} + TransferDataLength(head) + 1;
+}
+
+size_t TransferDataLength(std::span<const uint8_t> head) {
+  if (head.size() < 5 || BaseOpcode(head[0]) != op::kTransfer) return 0;
+  return Le16(head, 3);
 }
 
 int32_t ReplyLength(std::span<const uint8_t> request, BrickKind brick) {

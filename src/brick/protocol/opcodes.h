@@ -175,6 +175,11 @@ inline constexpr uint8_t kPing = 0x10, kClearTacho = 0x11, kPoll = 0x12, kSetPow
 // The bit that tells a repeated command from its predecessor.
 inline constexpr uint8_t kToggleBit = 0x08;
 
+// The opcode of either form of a byte, with the alternating bit clear.
+constexpr uint8_t BaseOpcode(uint8_t byte) {
+  return static_cast<uint8_t>(byte & ~kToggleBit);
+}
+
 // The row for a byte value (either form, toggled or not) on a brick; nullptr for a byte that
 // is no opcode of that brick.
 const Opcode* FindOpcode(uint8_t byte, BrickKind brick);
@@ -183,6 +188,10 @@ const Opcode* FindOpcode(uint8_t byte, BrickKind brick);
 // For Transfer the count includes the data and its checksum and needs the first 5 bytes;
 // nullopt while `head` is too short to tell, or when the opcode is unknown.
 std::optional<size_t> ParamCount(std::span<const uint8_t> head, BrickKind brick);
+
+// Data bytes carried by a Transfer request (either form of the alternating bit) whose first
+// 5 bytes are in `head`, as its length field says; 0 for any other request or a shorter head.
+size_t TransferDataLength(std::span<const uint8_t> head);
 
 // Reply payload length for a complete request (opcode first), or kNoReply.
 int32_t ReplyLength(std::span<const uint8_t> request, BrickKind brick);

@@ -1,15 +1,13 @@
 #include "brick/protocol/replies.h"
 
+#include "brick/protocol/wire_values.h"
+
 namespace tolle::protocol {
 namespace {
 
 constexpr uint16_t kMemoryBase = 0x8000;
 constexpr size_t kRcxMapWords = 94;
 constexpr size_t kCyberMasterMapWords = 10;
-
-uint16_t Be16(std::span<const uint8_t> d, size_t at) {
-  return static_cast<uint16_t>((d[at] << 8) | d[at + 1]);
-}
 
 int16_t Relative(uint16_t address) {
   return static_cast<int16_t>(address - kMemoryBase);
@@ -24,7 +22,7 @@ std::string TwoDigits(uint16_t v) {
 
 std::optional<int16_t> DecodeValue(std::span<const uint8_t> data) {
   if (data.size() != 2) return std::nullopt;
-  return static_cast<int16_t>(data[0] | (data[1] << 8));
+  return SignedLe16(data, 0);
 }
 
 std::optional<uint8_t> DecodeStatus(std::span<const uint8_t> data) {
@@ -86,7 +84,7 @@ std::optional<std::vector<DatalogEntry>> DecodeDatalog(std::span<const uint8_t> 
         break;
     }
     entries.push_back({type, static_cast<int16_t>(typeByte & 0x1F),
-                       static_cast<int16_t>(data[i + 1] | (data[i + 2] << 8))});
+                       SignedLe16(data, i + 1)});
   }
   return entries;
 }

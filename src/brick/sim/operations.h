@@ -3,10 +3,26 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
+#include "brick/protocol/operands.h"
 #include "brick/sim/brick_state.h"
+#include "brick/sim/vm.h"
 
 namespace tolle::sim {
+
+// Applies an operation that requests and program instructions share to the brick and its
+// tasks: the one path both take. Answers the status byte of the operations that report one
+// (SetDataLog, DatalogNext) and 0 for the others; nullopt when `in` is none of them. The
+// request handler keeps what only a host asks (queries, downloads, firmware), the VM the
+// flow control that only a body holds (tests, jumps, loops, waits, calls, timed drives).
+//
+// Deleting a task or subroutine (one or all of a kind) acts on the current slot. When some
+// task executes code being deleted, all tasks stop; deleting code no task runs stops nothing.
+// That is the firmware's rule for a running task, and it holds alike for a request and for
+// a program that deletes (its own task included). NQC stops all tasks itself before it
+// deletes anything, so its downloads never depend on the difference.
+std::optional<uint8_t> ApplyOperation(BrickState& state, Vm& vm, const protocol::Operands& in);
 
 // Variable arithmetic as the firmware does it: 16-bit two's complement, wrapping on
 // overflow; division truncates toward zero and a division by zero leaves the variable
@@ -16,11 +32,11 @@ namespace tolle::sim {
 void VariableOp(BrickState& state, uint8_t opcode, int variable, int16_t operand);
 int16_t Arithmetic(uint8_t opcode, int16_t current, int16_t operand);
 
-// Output byte of `21`: 0x80 on, 0x40 off (brake), 0x00 float, low 3 bits the outputs.
+// Outputs in `motors` (A 01, B 02, C 04) to `code` 0x80 on, 0x40 off (brake), 0x00 float.
 // Both high bits set is not a mode and changes nothing.
-void OutputMode(BrickState& state, uint8_t code);
-// Output byte of `E1`: 0x80 forward, 0x00 reverse, 0x40 flip.
-void OutputDirection(BrickState& state, uint8_t code);
+void OutputMode(BrickState& state, uint8_t motors, uint8_t code);
+// Outputs in `motors` to `code` 0x80 forward, 0x00 reverse, 0x40 flip.
+void OutputDirection(BrickState& state, uint8_t motors, uint8_t code);
 // Power 0..7 for the outputs in `mask`; other values are ignored.
 void OutputPower(BrickState& state, uint8_t mask, int16_t power);
 

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "brick/protocol/instructions.h"
+#include "brick/protocol/wire_values.h"
 #include "brick/sim/operations.h"
 
 namespace tolle::sim {
@@ -17,33 +18,9 @@ using protocol::kVersionKey;
 constexpr std::array<uint8_t, 4> kRomVersion = {0x00, 0x03, 0x00, 0x01};
 constexpr std::array<uint8_t, 4> kFirmwareVersion = {0x00, 0x03, 0x00, 0x09};
 
-// Firmware images load at 0x8000 and may fill the 32 KB up to 0xFFFF; the image checksum
-// covers the bytes up to 0xCC00.
-constexpr size_t kMaxFirmwareBytes = 0x8000;
-constexpr size_t kFirmwareChecksumBytes = 0x4C00;
-
-// Transfer Data status bytes.
-constexpr uint8_t kStatusOk = 0;
-constexpr uint8_t kStatusBlockChecksum = 3;
-constexpr uint8_t kStatusImageChecksum = 4;
-constexpr uint8_t kStatusNoDownload = 6;
-// Begin-download status bytes.
-constexpr uint8_t kStatusNoMemory = 1;
-constexpr uint8_t kStatusBadNumber = 2;
-
-uint16_t Le16(std::span<const uint8_t> p, size_t at) {
-  return static_cast<uint16_t>(p[at] | p[at + 1] << 8);
-}
-
-void PutLe16(std::vector<uint8_t>& out, int value) {
-  out.push_back(static_cast<uint8_t>(value & 0xFF));
-  out.push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
-}
-
-void PutBe16(std::vector<uint8_t>& out, int value) {
-  out.push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
-  out.push_back(static_cast<uint8_t>(value & 0xFF));
-}
+namespace status = protocol::status;
+using protocol::PutBe16;
+using protocol::PutLe16;
 
 bool Matches(std::span<const uint8_t> bytes, std::span<const uint8_t> key) {
   return bytes.size() == key.size() && std::equal(bytes.begin(), bytes.end(), key.begin());
@@ -53,6 +30,13 @@ bool Matches(std::span<const uint8_t> bytes, std::span<const uint8_t> key) {
 // from another brick or the PC, datalog uploads, and Transfer Data (told apart by index).
 bool ExemptFromDuplicateRule(uint8_t base) {
   return base == op::kMessage || base == op::kUploadDatalog || base == op::kTransfer;
+}
+
+// Without firmware only the ROM listens: ping, versions, the firmware download requests and
+// the unlock.
+bool RomAnswers(uint8_t opcode) {
+  return opcode == op::kPing || opcode == op::kVersions || opcode == op::kDeleteFirmware ||
+         opcode == op::kStartFirmware || opcode == op::kUnlock;
 }
 
 }  // namespace
@@ -126,10 +110,12 @@ void SimBrick::HandleFrame(const std::vector<uint8_t>& payload) {
   if (!state_.poweredOn || payload.empty()) return;
   ++requestsHandled_;
   const uint8_t sent = payload[0];
-  const uint8_t base = sent & static_cast<uint8_t>(~protocol::kToggleBit);
+  const protocol::Opcode* row = protocol::FindOpcode(sent, state_.kind);
   const auto count = protocol::ParamCount(payload, state_.kind);
-  if (!count || *count + 1 != payload.size()) return;
-  const bool duplicate = hasLastRequest_ && sent == lastOpcode_ && !ExemptFromDuplicateRule(base);
+  if (row == nullptr || !count || *count + 1 != payload.size()) return;
+  const protocol::Operands in(*row, payload);
+  const bool duplicate =
+      hasLastRequest_ && sent == lastOpcode_ && !ExemptFromDuplicateRule(in.opcode());
   hasLastRequest_ = true;
   lastOpcode_ = sent;
   if (duplicate) {
@@ -137,22 +123,11 @@ void SimBrick::HandleFrame(const std::vector<uint8_t>& payload) {
     return;
   }
   lastReplyFrame_.clear();
-  bool resend = false;
-  Reply reply;
-  if (base == op::kTransfer) {
-    reply = Transfer(std::span(payload).subspan(1), resend);
-  } else {
-    reply = Execute(payload);
-  }
-  if (resend) {
-    if (!download_.lastReply.empty()) Send(download_.lastReply);
-    return;
-  }
-  if (reply) {
-    std::vector<uint8_t> frame = protocol::EncodeReply(state_.kind, sent, *reply);
-    lastReplyFrame_ = frame;
-    if (base == op::kTransfer) download_.lastReply = frame;
-    Send(frame);
+  if (in.opcode() == op::kTransfer) {
+    Transfer(sent, in);
+  } else if (const Reply reply = Execute(in)) {
+    lastReplyFrame_ = protocol::EncodeReply(state_.kind, sent, *reply);
+    Send(lastReplyFrame_);
   }
   FlushBroadcasts();
 }
@@ -160,27 +135,34 @@ void SimBrick::HandleFrame(const std::vector<uint8_t>& payload) {
 // ---------------------------------------------------------------------------------------
 // Requests
 
-Reply SimBrick::Execute(std::span<const uint8_t> request) {
-  const uint8_t base = request[0] & static_cast<uint8_t>(~protocol::kToggleBit);
-  const auto p = request.subspan(1);
-  if (firmware_ != Firmware::kRunning) return ExecuteRomRequest(request);
-  const std::vector<uint8_t> empty;
-  switch (base) {
+// Everything a request may ask that a program may do too goes the one way of
+// ApplyOperation; what is left here are the requests only a host sends. Instructions that
+// only exist inside programs (jumps, waits, ...) get no answer.
+Reply SimBrick::Execute(const protocol::Operands& in) {
+  if ((in.row().use & protocol::kDirect) == 0) return std::nullopt;
+  if (firmware_ != Firmware::kRunning) {
+    return RomAnswers(in.opcode()) ? ExecuteRequest(in) : std::nullopt;
+  }
+  if (const std::optional<uint8_t> status = ApplyOperation(state_, vm_, in)) {
+    if (in.row().replyBytes == 1) return std::vector<uint8_t>{*status};
+    return std::vector<uint8_t>{};
+  }
+  return ExecuteRequest(in);
+}
+
+Reply SimBrick::ExecuteRequest(const protocol::Operands& in) {
+  switch (in.opcode()) {
     case op::kPing:
-      return empty;
+      return std::vector<uint8_t>{};
     case op::kPoll: {
-      const auto value = state_.Poll(p[0], p[1]);
+      const auto value = state_.Poll(in.source(), in.number());
       if (!value) return std::nullopt;
       std::vector<uint8_t> out;
       PutLe16(out, *value);
       return out;
     }
-    case op::kVersions: {
-      if (!Matches(p, kVersionKey)) return std::nullopt;
-      std::vector<uint8_t> out(kRomVersion.begin(), kRomVersion.end());
-      out.insert(out.end(), kFirmwareVersion.begin(), kFirmwareVersion.end());
-      return out;
-    }
+    case op::kVersions:
+      return Versions(in.params());
     case op::kBattery: {
       std::vector<uint8_t> out;
       PutLe16(out, state_.batteryMillivolts);
@@ -188,244 +170,74 @@ Reply SimBrick::Execute(std::span<const uint8_t> request) {
     }
     case op::kMemMap:
       return MemoryMapReply();
-    case op::kSetVar:
-    case op::kSumVar:
-    case op::kSubVar:
-    case op::kDivVar:
-    case op::kMulVar:
-    case op::kSgnVar:
-    case op::kAbsVar:
-    case op::kAndVar:
-    case op::kOrVar:
-      VariableOp(state_, base, p[0], state_.Read(p[1], static_cast<int16_t>(Le16(p, 2))));
-      return empty;
-    case op::kOutput:
-      OutputMode(state_, p[0]);
-      return empty;
-    case op::kDirection:
-      OutputDirection(state_, p[0]);
-      return empty;
-    case op::kSetPower:
-      if (p[1] == kSrcVariable || p[1] == kSrcConstant || p[1] == kSrcRandom) {
-        OutputPower(state_, p[0], state_.Read(p[1], p[2]));
-      }
-      return empty;
-    case op::kPlayTone:
-      PlayTone(state_, Le16(p, 0), p[2]);
-      return empty;
-    case op::kSystemSound:
-      PlaySystemSound(state_, p[0]);
-      return empty;
-    case op::kClearTimer:
-      state_.ClearTimer(p[0]);
-      return empty;
-    case op::kDisplay:
-      SelectDisplay(state_, p[0], state_.Read(p[0], static_cast<int16_t>(Le16(p, 1))));
-      return empty;
-    case op::kSetWatch:
-      state_.SetWatch(p[0], p[1]);
-      return empty;
-    case op::kTxPower:
-      SetIrPower(state_, p[0]);
-      return empty;
-    case op::kPowerDownTime:
-      state_.powerDownMinutes = p[0];
-      return empty;
-    case op::kSensorType:
-      SetSensorType(state_, p[0], p[1]);
-      return empty;
-    case op::kSensorMode:
-      SetSensorMode(state_, p[0], p[1]);
-      return empty;
-    case op::kClearSensor:
-      ClearSensorValue(state_, p[0]);
-      return empty;
-    case op::kSetDatalog:
-      return std::vector<uint8_t>{SetDatalog(state_, static_cast<int16_t>(Le16(p, 0)))};
-    case op::kDatalogNext:
-      return std::vector<uint8_t>{DatalogNext(state_, p[0], p[1])};
     case op::kUploadDatalog:
-      return UploadDatalog(p);
+      return UploadDatalog(in.from(), in.count());
     case op::kMessage:
-      state_.message = p[0];
+      state_.message = in.byte(0);
       return std::nullopt;
-    case op::kStartTask:
-      vm_.StartTask(state_, p[0]);
-      return empty;
-    case op::kStopTask:
-      vm_.StopTask(p[0]);
-      return empty;
-    case op::kStopAllTasks:
-      vm_.StopAll();
-      return empty;
-    case op::kSelectProgram:
-      vm_.StopAll();
-      if (p[0] < state_.programs.Limits().slots) state_.currentSlot = p[0];
-      return empty;
-    case op::kDeleteTask:
-      StopIfUsed(state_.currentSlot, BodyKind::kTask, p[0]);
-      state_.programs.Delete(state_.currentSlot, BodyKind::kTask, p[0]);
-      return empty;
-    case op::kDeleteAllTasks:
-      StopIfUsedAll(state_.currentSlot, BodyKind::kTask);
-      state_.programs.DeleteAll(state_.currentSlot, BodyKind::kTask);
-      return empty;
-    case op::kDeleteSub:
-      StopIfUsed(state_.currentSlot, BodyKind::kSub, p[0]);
-      state_.programs.Delete(state_.currentSlot, BodyKind::kSub, p[0]);
-      return empty;
-    case op::kDeleteAllSubs:
-      StopIfUsedAll(state_.currentSlot, BodyKind::kSub);
-      state_.programs.DeleteAll(state_.currentSlot, BodyKind::kSub);
-      return empty;
     case op::kBeginTask:
-      return BeginDownload(BodyKind::kTask, p);
+      return BeginDownload(BodyKind::kTask, in.body(), in.length());
     case op::kBeginSub:
-      return BeginDownload(BodyKind::kSub, p);
-    case op::kTurnOff:
-      // Answered first, then the brick switches off (unless the delay is 0, "never").
-      if (state_.powerDownMinutes != 0) {
-        vm_.StopAll();
-        state_.poweredOn = false;
-      }
-      return empty;
-    case op::kDrive:
-      DriveMotor(state_, 0, p[0] & 0x0F);
-      DriveMotor(state_, 1, p[0] >> 4);
-      return empty;
-    case op::kClearTacho:
-      ClearTachoCounters(state_, p[0]);
-      return empty;
+      return BeginDownload(BodyKind::kSub, in.body(), in.length());
     case op::kDeleteFirmware:
-      if (!Matches(p, kVersionKey)) return std::nullopt;
-      DeleteFirmware();
-      return empty;
-    case op::kStartFirmware:
-      return StartFirmware(p);
-    case op::kUnlock:
-      return Unlock(p);
-    default:
-      // Instructions that only exist inside programs (jumps, waits, ...) get no answer.
-      return std::nullopt;
-  }
-}
-
-// Without firmware only the ROM listens: ping, versions (firmware words 0), the firmware
-// download requests and the unlock.
-Reply SimBrick::ExecuteRomRequest(std::span<const uint8_t> request) {
-  const uint8_t base = request[0] & static_cast<uint8_t>(~protocol::kToggleBit);
-  const auto p = request.subspan(1);
-  switch (base) {
-    case op::kPing:
-      return std::vector<uint8_t>{};
-    case op::kVersions: {
-      if (!Matches(p, kVersionKey)) return std::nullopt;
-      std::vector<uint8_t> out(kRomVersion.begin(), kRomVersion.end());
-      out.resize(8, 0);
-      return out;
-    }
-    case op::kDeleteFirmware:
-      if (!Matches(p, kVersionKey)) return std::nullopt;
+      if (!Matches(in.params(), kVersionKey)) return std::nullopt;
       DeleteFirmware();
       return std::vector<uint8_t>{};
     case op::kStartFirmware:
-      return StartFirmware(p);
+      return StartFirmware(in.checksum());
     case op::kUnlock:
-      return Unlock(p);
+      return Unlock(in.params());
     default:
       return std::nullopt;
   }
 }
 
-void SimBrick::StopIfUsed(int slot, BodyKind kind, int number) {
-  // Deleting code a task is executing stops all tasks.
-  if (vm_.Uses(slot, kind, number)) vm_.StopAll();
-}
-
-void SimBrick::StopIfUsedAll(int slot, BodyKind kind) {
-  const int count = kind == BodyKind::kTask ? state_.programs.Limits().tasksPerSlot
-                                            : state_.programs.Limits().subsPerSlot;
-  for (int n = 0; n < count; ++n) StopIfUsed(slot, kind, n);
+// ROM 3.1; firmware 3.9 while it runs, words 0 without it.
+Reply SimBrick::Versions(std::span<const uint8_t> key) const {
+  if (!Matches(key, kVersionKey)) return std::nullopt;
+  std::vector<uint8_t> out(kRomVersion.begin(), kRomVersion.end());
+  if (firmware_ == Firmware::kRunning) {
+    out.insert(out.end(), kFirmwareVersion.begin(), kFirmwareVersion.end());
+  }
+  out.resize(8, 0);
+  return out;
 }
 
 // ---------------------------------------------------------------------------------------
 // Program and firmware downloads
 
-Reply SimBrick::BeginDownload(BodyKind body, std::span<const uint8_t> p) {
-  const int number = Le16(p, 1);
-  const int length = Le16(p, 3);
-  if (!state_.programs.ValidNumber(body, number)) return std::vector<uint8_t>{kStatusBadNumber};
+Reply SimBrick::BeginDownload(BodyKind body, int number, int length) {
+  if (!state_.programs.ValidNumber(body, number)) return std::vector<uint8_t>{status::kBadNumber};
   // The firmware moves code around to make room, so nothing may run meanwhile: a download
   // into a body some task executes stops all tasks.
-  StopIfUsed(state_.currentSlot, body, number);
+  vm_.StopAllIfUsed(state_.currentSlot, body, number);
   if (!state_.programs.Allocate(state_.currentSlot, body, number, length, state_.datalog.Bytes())) {
-    return std::vector<uint8_t>{kStatusNoMemory};
+    return std::vector<uint8_t>{status::kNoMemory};
   }
-  download_ = Download{};
-  download_.kind = DownloadKind::kProgram;
-  download_.slot = state_.currentSlot;
-  download_.body = body;
-  download_.number = number;
-  return std::vector<uint8_t>{kStatusOk};
+  download_.BeginProgram(state_.currentSlot, body, number);
+  return std::vector<uint8_t>{status::kOk};
 }
 
-Reply SimBrick::StartFirmware(std::span<const uint8_t> p) {
+Reply SimBrick::StartFirmware(uint16_t checksum) {
   // With firmware in place the request is ignored; the firmware must be deleted first.
   if (firmware_ == Firmware::kRunning) return std::nullopt;
-  download_ = Download{};
-  download_.kind = DownloadKind::kFirmware;
-  download_.imageChecksum = Le16(p, 2);
+  download_.BeginFirmware(checksum);
   firmware_ = Firmware::kAbsent;
-  return std::vector<uint8_t>{kStatusOk};
+  return std::vector<uint8_t>{status::kOk};
 }
 
-bool SimBrick::FirmwareImageGood() const {
-  const size_t n = std::min(download_.image.size(), kFirmwareChecksumBytes);
-  uint32_t sum = 0;
-  for (size_t i = 0; i < n; ++i) sum += download_.image[i];
-  return !download_.image.empty() && static_cast<uint16_t>(sum) == download_.imageChecksum;
-}
-
-// Transfer Data: index, length, data, data checksum. Blocks count 1, 2, ...; index 0 marks
-// the last block (its checksum is not checked). A block whose index repeats the previous
-// one is a retry: the previous answer goes out again. Any other index out of turn is not
-// answered. After a checksum error the sender must go on with the next index.
-Reply SimBrick::Transfer(std::span<const uint8_t> p, bool& resend) {
-  const uint16_t index = Le16(p, 0);
-  const size_t length = Le16(p, 2);
-  const auto data = p.subspan(4, length);
-  const uint8_t dataChecksum = p[4 + length];
-  if (download_.kind == DownloadKind::kNone) return std::vector<uint8_t>{kStatusNoDownload};
-  if (download_.haveLast && index == download_.lastIndex && index != 0) {
-    resend = true;
-    return std::nullopt;
+void SimBrick::Transfer(uint8_t sent, const protocol::Operands& in) {
+  const DownloadReceiver::Outcome outcome =
+      download_.Block(in.index(), in.data(), in.dataChecksum(), state_.programs);
+  using Kind = DownloadReceiver::Outcome::Kind;
+  if (outcome.kind == Kind::kResend && !download_.LastReply().empty()) {
+    Send(download_.LastReply());
+  } else if (outcome.kind == Kind::kStatus) {
+    if (outcome.firmwareComplete) firmware_ = Firmware::kLoaded;
+    lastReplyFrame_ = protocol::EncodeReply(state_.kind, sent, std::vector{outcome.status});
+    download_.SetLastReply(lastReplyFrame_);
+    Send(lastReplyFrame_);
   }
-  if (index != 0 && index != download_.nextIndex) return std::nullopt;
-  download_.haveLast = true;
-  download_.lastIndex = index;
-  ++download_.nextIndex;
-  if (index != 0 && protocol::Checksum(data) != dataChecksum) {
-    return std::vector<uint8_t>{kStatusBlockChecksum};
-  }
-  if (download_.kind == DownloadKind::kFirmware) {
-    if (download_.image.size() + data.size() > kMaxFirmwareBytes) {
-      // An image larger than the firmware area: the ROM stops listening to this download.
-      download_ = Download{};
-      return std::nullopt;
-    }
-    download_.image.insert(download_.image.end(), data.begin(), data.end());
-    if (index != 0) return std::vector<uint8_t>{kStatusOk};
-    const bool good = FirmwareImageGood();
-    if (good) firmware_ = Firmware::kLoaded;
-    download_.kind = DownloadKind::kNone;
-    return std::vector<uint8_t>{good ? kStatusOk : kStatusImageChecksum};
-  }
-  state_.programs.WriteBody(download_.slot, download_.body, download_.number,
-                            static_cast<int>(download_.offset), data.data(),
-                            static_cast<int>(data.size()));
-  download_.offset += data.size();
-  if (index == 0) download_.kind = DownloadKind::kNone;
-  return std::vector<uint8_t>{kStatusOk};
 }
 
 Reply SimBrick::Unlock(std::span<const uint8_t> p) {
@@ -437,10 +249,10 @@ Reply SimBrick::Unlock(std::span<const uint8_t> p) {
   if (!keyOk) return std::nullopt;
   // A download that ended without an index-0 block is checked now, as the ROM checksums
   // the image before it starts it.
-  if (firmware_ == Firmware::kAbsent && download_.kind == DownloadKind::kFirmware &&
-      FirmwareImageGood()) {
+  if (firmware_ == Firmware::kAbsent && download_.FirmwareInProgress() &&
+      download_.FirmwareImageGood()) {
     firmware_ = Firmware::kLoaded;
-    download_ = Download{};
+    download_.Cancel();
   }
   if (firmware_ == Firmware::kAbsent) return std::nullopt;
   firmware_ = Firmware::kRunning;
@@ -451,7 +263,7 @@ void SimBrick::DeleteFirmware() {
   // Programs and the datalog live in the firmware's memory and go with it.
   vm_.StopAll();
   firmware_ = Firmware::kAbsent;
-  download_ = Download{};
+  download_.Cancel();
   for (int slot = 0; slot < state_.programs.Limits().slots; ++slot) {
     state_.programs.DeleteAll(slot, BodyKind::kTask);
     state_.programs.DeleteAll(slot, BodyKind::kSub);
@@ -462,9 +274,7 @@ void SimBrick::DeleteFirmware() {
 // ---------------------------------------------------------------------------------------
 // Datalog and memory map
 
-std::vector<uint8_t> SimBrick::UploadDatalog(std::span<const uint8_t> p) const {
-  const int from = Le16(p, 0);
-  const int count = Le16(p, 2);
+std::vector<uint8_t> SimBrick::UploadDatalog(int from, int count) const {
   std::vector<uint8_t> out;
   // A range that is not wholly inside the log is answered with no entries.
   if (count == 0 || from + count > state_.datalog.Size()) return out;
@@ -542,7 +352,7 @@ void SimBrick::SetMotorStalled(int motor, bool stalled) {
 }
 
 bool SimBrick::LoadBody(int slot, BodyKind kind, int number, std::span<const uint8_t> code) {
-  StopIfUsed(slot, kind, number);
+  vm_.StopAllIfUsed(slot, kind, number);
   if (!state_.programs.Allocate(slot, kind, number, static_cast<int>(code.size()),
                                 state_.datalog.Bytes())) {
     return false;

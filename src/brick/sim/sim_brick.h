@@ -22,7 +22,9 @@
 #include <vector>
 
 #include "brick/protocol/frame.h"
+#include "brick/protocol/operands.h"
 #include "brick/sim/brick_state.h"
+#include "brick/sim/download_receiver.h"
 #include "brick/sim/vm.h"
 
 namespace tolle::sim {
@@ -96,35 +98,22 @@ class SimBrick {
 
  private:
   enum class Firmware : uint8_t { kAbsent, kLoaded, kRunning };
-  enum class DownloadKind : uint8_t { kNone, kProgram, kFirmware };
-  struct Download {
-    DownloadKind kind = DownloadKind::kNone;
-    int slot = 0;
-    BodyKind body = BodyKind::kTask;
-    int number = 0;
-    size_t offset = 0;
-    uint16_t nextIndex = 1;
-    bool haveLast = false;
-    uint16_t lastIndex = 0;
-    std::vector<uint8_t> lastReply;
-    uint16_t imageChecksum = 0;
-    std::vector<uint8_t> image;
-  };
+  using Reply = std::optional<std::vector<uint8_t>>;
 
   void HandleFrame(const std::vector<uint8_t>& payload);
   // Executes a request; the reply data, or nullopt when the brick does not answer.
-  std::optional<std::vector<uint8_t>> Execute(std::span<const uint8_t> request);
-  std::optional<std::vector<uint8_t>> ExecuteRomRequest(std::span<const uint8_t> request);
-  std::optional<std::vector<uint8_t>> BeginDownload(BodyKind body, std::span<const uint8_t> p);
-  std::optional<std::vector<uint8_t>> Transfer(std::span<const uint8_t> p, bool& resend);
-  std::optional<std::vector<uint8_t>> StartFirmware(std::span<const uint8_t> p);
-  std::optional<std::vector<uint8_t>> Unlock(std::span<const uint8_t> p);
-  std::vector<uint8_t> UploadDatalog(std::span<const uint8_t> p) const;
+  Reply Execute(const protocol::Operands& in);
+  // The requests only a host sends.
+  Reply ExecuteRequest(const protocol::Operands& in);
+  Reply Versions(std::span<const uint8_t> key) const;
+  Reply BeginDownload(BodyKind body, int number, int length);
+  // Answers a Transfer Data request (sends the reply itself).
+  void Transfer(uint8_t sent, const protocol::Operands& in);
+  Reply StartFirmware(uint16_t checksum);
+  Reply Unlock(std::span<const uint8_t> p);
+  std::vector<uint8_t> UploadDatalog(int from, int count) const;
   std::vector<uint8_t> MemoryMapReply() const;
-  bool FirmwareImageGood() const;
   void DeleteFirmware();
-  void StopIfUsed(int slot, BodyKind kind, int number);
-  void StopIfUsedAll(int slot, BodyKind kind);
   void Send(const std::vector<uint8_t>& frame);
   void FlushBroadcasts();
 
@@ -134,7 +123,7 @@ class SimBrick {
   protocol::FrameDecoder decoder_;
   std::vector<protocol::DecodedFrame> frames_;
   Firmware firmware_;
-  Download download_;
+  DownloadReceiver download_;
 
   // Duplicate rule: the previous request's opcode byte and the frame answered to it.
   bool hasLastRequest_ = false;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "brick/sim/instruction_length.h"
 #include "brick/sim/operations.h"
 
 namespace tolle::sim {
@@ -11,17 +10,13 @@ namespace {
 
 namespace op = protocol::op;
 
-int16_t Le16(const uint8_t* p) {
-  return static_cast<int16_t>(p[0] | p[1] << 8);
-}
-
 // CyberMaster OnWait times count tenths of a second.
 constexpr int64_t kMicrosPerTenth = 100'000;
 constexpr int64_t kMicrosPerHundredth = 10'000;
 
 }  // namespace
 
-Vm::Vm(BrickKind kind) : lengths_(&InstructionLengths(kind)) {}
+Vm::Vm(BrickKind kind) : opcodes_(&ProgramOpcodes(kind)) {}
 
 void Vm::Load(BrickState& state, Task& task, BodyKind kind, int number) {
   const auto& body = state.programs.Body(task.slot, kind, number);
@@ -69,6 +64,10 @@ bool Vm::Uses(int slot, BodyKind kind, int number) const {
       return true;
   }
   return false;
+}
+
+void Vm::StopAllIfUsed(int slot, BodyKind kind, int number) {
+  if (Uses(slot, kind, number)) StopAll();
 }
 
 void Vm::RunUntil(BrickState& state, int64_t untilMicros) {
@@ -162,214 +161,98 @@ void Vm::Step(BrickState& state, Task& task) {
     return;
   }
   // The 0x08 bit only tells repeated requests apart; in a body both forms are the same.
-  const uint8_t opcode = task.code[pc] & 0xF7;
-  const int length = (*lengths_)[opcode];
+  const protocol::Opcode* row = (*opcodes_)[task.code[pc]];
+  const int length = row == nullptr ? 0 : 1 + row->params;
   if (length == 0 || pc + length > task.size) {
     Stop(task);
     return;
   }
   ++executed_;
   task.pc = pc + length;
-  Execute(state, task, opcode, task.code + pc + 1, pc);
+  Execute(state, task, protocol::Operands(*row, {task.code + pc, static_cast<size_t>(length)}), pc);
 }
 
-void Vm::Execute(BrickState& state, Task& task, uint8_t opcode, const uint8_t* p, int at) {
-  switch (opcode) {
-    case op::kSetVar:
-    case op::kSumVar:
-    case op::kSubVar:
-    case op::kDivVar:
-    case op::kMulVar:
-    case op::kSgnVar:
-    case op::kAbsVar:
-    case op::kAndVar:
-    case op::kOrVar:  // variable arithmetic
-      VariableOp(state, opcode, p[0], state.Read(p[1], Le16(p + 2)));
-      break;
-    case op::kOutput:
-      OutputMode(state, p[0]);
-      break;
-    case op::kDirection:
-      OutputDirection(state, p[0]);
-      break;
-    case op::kSetPower:  // SetPower: mask, source (variable, constant or random), number
-      if (p[1] == kSrcVariable || p[1] == kSrcConstant || p[1] == kSrcRandom) {
-        OutputPower(state, p[0], state.Read(p[1], p[2]));
-      }
-      break;
-    case op::kPlayTone:
-      PlayTone(state, static_cast<uint16_t>(Le16(p)), p[2]);
-      break;
-    case op::kSystemSound:
-      PlaySystemSound(state, p[0]);
-      break;
-    case op::kClearTimer:
-      state.ClearTimer(p[0]);
-      break;
-    case op::kDisplay:
-      SelectDisplay(state, p[0], state.Read(p[0], Le16(p + 1)));
-      break;
-    case op::kSetWatch:
-      state.SetWatch(p[0], p[1]);
-      break;
-    case op::kTxPower:
-      SetIrPower(state, p[0]);
-      break;
-    case op::kPowerDownTime:
-      state.powerDownMinutes = p[0];
-      break;
-    case op::kSensorType:
-      SetSensorType(state, p[0], p[1]);
-      break;
-    case op::kSensorMode:
-      SetSensorMode(state, p[0], p[1]);
-      break;
-    case op::kClearSensor:
-      ClearSensorValue(state, p[0]);
-      break;
-    case op::kSetDatalog:
-      SetDatalog(state, Le16(p));
-      break;
-    case op::kDatalogNext:
-      DatalogNext(state, p[0], p[1]);
-      break;
-    case op::kSendMessage:  // SendPBMessage: variable or constant
-      if (p[0] == kSrcVariable || p[0] == kSrcConstant) {
-        BroadcastMessage(state, static_cast<uint8_t>(state.Read(p[0], p[1])));
-      }
-      break;
-    case op::kClearMessage:
-      state.message = 0;
-      break;
-    case op::kWait: {  // Wait in 1/100 s
-      const int16_t ticks = state.Read(p[0], Le16(p + 1));
+void Vm::Execute(BrickState& state, Task& task, const protocol::Operands& in, int at) {
+  switch (in.opcode()) {
+    case op::kWait: {  // 1/100 s
+      const int16_t ticks = state.Read(in.source(), in.number());
       if (ticks > 0) task.wakeAt = state.nowMicros + ticks * kMicrosPerHundredth;
       break;
     }
-    case op::kStartTask:
-      StartTask(state, p[0]);
+    case op::kGoSub:
+      Call(state, task, in.byte(0));
       break;
-    case op::kStopTask:
-      StopTask(p[0]);
-      break;
-    case op::kStopAllTasks:
-      StopAll();
-      break;
-    case op::kTurnOff:  // PBTurnOff, unless the power-down delay is 0 ("never")
-      if (state.powerDownMinutes != 0) {
-        state.poweredOn = false;
-        StopAll();
-      }
-      break;
-    case op::kSelectProgram:  // SelectPrgm: stops the program
-      if (p[0] < state.programs.Limits().slots) state.currentSlot = p[0];
-      StopAll();
-      break;
-    case op::kDeleteTask:
-    case op::kDeleteAllTasks:
-    case op::kDeleteSub:
-    case op::kDeleteAllSubs:  // deleting code stops everything first
-      StopAll();
-      if (opcode == op::kDeleteTask)
-        state.programs.Delete(state.currentSlot, BodyKind::kTask, p[0]);
-      if (opcode == op::kDeleteAllTasks)
-        state.programs.DeleteAll(state.currentSlot, BodyKind::kTask);
-      if (opcode == op::kDeleteSub) state.programs.Delete(state.currentSlot, BodyKind::kSub, p[0]);
-      if (opcode == op::kDeleteAllSubs) state.programs.DeleteAll(state.currentSlot, BodyKind::kSub);
-      break;
-    case op::kGoSub: {  // GoSub
-      const int sub = p[0];
-      if (!state.programs.Defined(task.slot, BodyKind::kSub, sub)) break;
-      // One saved way back: a call from a subroutine keeps the way into the caller and
-      // forgets the caller's own way back to its task.
-      task.returnToSub = task.inSub;
-      task.returnSub = task.sub;
-      task.returnLost = false;
-      task.returnPc = task.pc;
-      task.inSub = true;
-      task.sub = static_cast<uint8_t>(sub);
-      task.pc = 0;
-      Load(state, task, BodyKind::kSub, sub);
-      break;
-    }
-    case op::kReturn:  // return from a subroutine; in a task it ends the task
+    case op::kReturn:  // in a task it ends the task
       EndOfBody(state, task);
       break;
-    case op::kJumpNear: {  // jump near: bit 7 sign, bits 0-6 distance from the offset byte
-      const int m = p[0] & 0x7F;
-      Branch(state, task, (p[0] & 0x80) ? at + 1 - m : at + 1 + m);
+    case op::kJumpNear:
+    case op::kJumpFar:
+      Branch(state, task, in.Target(at));
       break;
-    }
-    case op::kJumpFar: {  // jump far: (b0 & 7F) + 128 × b1, sign in bit 7 of b0
-      const int m = (p[0] & 0x7F) + 128 * p[1];
-      Branch(state, task, (p[0] & 0x80) ? at + 1 - m : at + 1 + m);
-      break;
-    }
-    case op::kSetLoop: {  // set loop counter
-      const int16_t count = state.Read(p[0], p[1]);
+    case op::kSetLoop: {
+      const int16_t count = state.Read(in.source(), in.number());
       if (task.loopDepth < kLoopDepth) ++task.loopDepth;
       task.loops[task.loopDepth - 1u] = count;
       break;
     }
     case op::kLoopExitNear:
-    case op::kLoopExitFar: {  // decrement the loop counter; below zero: pop and leave the loop
-      bool exit = true;
-      if (task.loopDepth > 0) {
-        int16_t& counter = task.loops[task.loopDepth - 1u];
-        counter = static_cast<int16_t>(counter - 1);
-        exit = counter < 0;
-        if (exit) --task.loopDepth;
-      }
-      if (exit)
-        Branch(state, task,
-               at + 1 + (opcode == op::kLoopExitNear ? p[0] : static_cast<uint16_t>(Le16(p))));
+    case op::kLoopExitFar:
+      LoopExit(state, task, in.Target(at));
       break;
-    }
     case op::kTestNear:
-    case op::kTestFar: {  // test and branch when the relation holds
-      const int rel = p[0] >> 6;
-      const int16_t a = state.Read(p[0] & 0x3F, Le16(p + 2));
-      const int16_t b = state.Read(p[1], p[4]);
+    case op::kTestFar: {  // branch when the relation holds
+      const int rel = in.relation();
+      const int16_t a = state.Read(in.source(), in.number());
+      const int16_t b = state.Read(in.source2(), in.number2());
       const bool holds = rel == 0 ? a <= b : rel == 1 ? a >= b : rel == 2 ? a != b : a == b;
-      if (holds) Branch(state, task, at + 6 + (opcode == op::kTestNear ? p[5] : Le16(p + 5)));
+      if (holds) Branch(state, task, in.Target(at));
       break;
     }
-    // CyberMaster drives.
-    case op::kDrive:
-      if (state.IsCyberMaster()) {
-        DriveMotor(state, 0, p[0] & 0x0F);
-        DriveMotor(state, 1, p[0] >> 4);
-      }
+    case op::kOnWait:
+    case op::kOnWaitDifferent:
+      RunFor(state, task, in);
       break;
-    case op::kOnWait:  // OnWait(mask, speed, tenths): run, wait, then stop those outputs
-      if (state.IsCyberMaster()) {
-        const uint8_t mask = p[0] >> 4 & 0x07;
-        for (int m = 0; m < BrickState::kOutputs; ++m) {
-          if (mask & (1 << m)) DriveMotor(state, m, p[0] & 0x0F);
-        }
-        task.onWaitMask = mask;
-        task.wakeAt = state.nowMicros + p[1] * kMicrosPerTenth;
-      }
-      break;
-    case op::kOnWaitDifferent:  // OnWaitDifferent(mask, A, B, C, tenths)
-      if (state.IsCyberMaster()) {
-        const uint8_t mask = p[0] >> 4 & 0x07;
-        const uint8_t nibbles[] = {static_cast<uint8_t>(p[0] & 0x0F),
-                                   static_cast<uint8_t>(p[1] >> 4),
-                                   static_cast<uint8_t>(p[1] & 0x0F)};
-        for (int m = 0; m < BrickState::kOutputs; ++m) {
-          if (mask & (1 << m)) DriveMotor(state, m, nibbles[m]);
-        }
-        task.onWaitMask = mask;
-        task.wakeAt = state.nowMicros + p[2] * kMicrosPerTenth;
-      }
-      break;
-    case op::kClearTacho:
-      if (state.IsCyberMaster()) ClearTachoCounters(state, p[0]);
-      break;
-    default:  // requests without a meaning inside a program (ping, poll, ...) do nothing
+    default:
+      ApplyOperation(state, *this, in);
       break;
   }
+}
+
+void Vm::Call(BrickState& state, Task& task, int sub) {
+  if (!state.programs.Defined(task.slot, BodyKind::kSub, sub)) return;
+  // One saved way back: a call from a subroutine keeps the way into the caller and forgets
+  // the caller's own way back to its task.
+  task.returnToSub = task.inSub;
+  task.returnSub = task.sub;
+  task.returnLost = false;
+  task.returnPc = task.pc;
+  task.inSub = true;
+  task.sub = static_cast<uint8_t>(sub);
+  task.pc = 0;
+  Load(state, task, BodyKind::kSub, sub);
+}
+
+// Decrements the innermost loop counter; below zero the loop is popped and left.
+void Vm::LoopExit(BrickState& state, Task& task, int target) {
+  bool exit = true;
+  if (task.loopDepth > 0) {
+    int16_t& counter = task.loops[task.loopDepth - 1u];
+    counter = static_cast<int16_t>(counter - 1);
+    exit = counter < 0;
+    if (exit) --task.loopDepth;
+  }
+  if (exit) Branch(state, task, target);
+}
+
+// OnWait and OnWaitDifferent: run the outputs, wait, then stop them (at the task's next step).
+void Vm::RunFor(BrickState& state, Task& task, const protocol::Operands& in) {
+  const uint8_t mask = in.motors();
+  const bool different = in.opcode() == op::kOnWaitDifferent;
+  for (int m = 0; m < BrickState::kOutputs; ++m) {
+    if (mask & (1 << m)) DriveMotor(state, m, in.speed(different ? static_cast<size_t>(m) : 0));
+  }
+  task.onWaitMask = mask;
+  task.wakeAt = state.nowMicros + in.time() * kMicrosPerTenth;
 }
 
 }  // namespace tolle::sim

@@ -6,6 +6,10 @@
 // brick. A waiting task is skipped; when every task waits the clock jumps to the next wake-up,
 // which makes long waits cost nothing.
 //
+// The VM keeps only flow control (tests, jumps, loops, waits, subroutine calls, the
+// CyberMaster's timed drives); every other instruction is applied by ApplyOperation, the same
+// function that serves the requests (operations.h).
+//
 // Limits as on the brick: four nested loop counters per task (a fifth replaces the innermost),
 // one level of subroutine call (a subroutine that calls another loses its own way back, and
 // when it ends all tasks stop). An instruction the firmware does not know, or one cut off at
@@ -16,7 +20,8 @@
 #include <cstdint>
 
 #include "brick/sim/brick_state.h"
-#include "brick/sim/instruction_length.h"
+#include "brick/protocol/operands.h"
+#include "brick/sim/program_opcodes.h"
 
 namespace tolle::sim {
 
@@ -38,6 +43,9 @@ class Vm {
   int RunningCount() const { return runningCount_; }
   // True when some task executes the given body (its own or a subroutine it is in).
   bool Uses(int slot, BodyKind kind, int number) const;
+  // Stops every task when some task executes the given body. The firmware moves code to
+  // make or close room for a body, so nothing may run while code that runs is moved.
+  void StopAllIfUsed(int slot, BodyKind kind, int number);
 
   // Runs the tasks until the clock reaches `untilMicros`.
   void RunUntil(BrickState& state, int64_t untilMicros);
@@ -71,9 +79,13 @@ class Vm {
   void EndOfBody(BrickState& state, Task& task);
   void Branch(BrickState& state, Task& task, int target);
   void Stop(Task& task);
-  void Execute(BrickState& state, Task& task, uint8_t op, const uint8_t* p, int at);
+  // Flow control here; every other instruction is an operation shared with the requests.
+  void Execute(BrickState& state, Task& task, const protocol::Operands& in, int at);
+  void Call(BrickState& state, Task& task, int sub);
+  void LoopExit(BrickState& state, Task& task, int target);
+  void RunFor(BrickState& state, Task& task, const protocol::Operands& in);
 
-  const LengthTable* lengths_;
+  const ProgramOpcodeTable* opcodes_;
   std::array<Task, kMaxTasks> tasks_{};
   int runningCount_ = 0;
   int cursor_ = 0;

@@ -34,19 +34,19 @@ Assembler::Result Assemble(const std::function<void(Assembler&)>& body, bool alw
 // The station-style body whose long-form assembly was checked byte for byte against NQC's
 // listing and downloaded to a brick.
 void StationExample(Assembler& a) {
-  OK(a.SetVar(1, 2, 3));
+  OK(a.Add(a.encoder().SetVar(1, 2, 3)));
   OK(a.Loop(2, 3));
-  OK(a.PlaySystemSound(1));
+  OK(a.Add(a.encoder().PlaySystemSound(1)));
   OK(a.EndLoop());
   OK(a.If(0, 1, 0, 2, 5));
-  OK(a.On("0"));
+  OK(a.Add(a.encoder().On("0")));
   OK(a.Else());
-  OK(a.Off("0"));
+  OK(a.Add(a.encoder().Off("0")));
   OK(a.EndIf());
   OK(a.While(9, 0, 3, 2, 1));
-  OK(a.Wait(2, 50));
+  OK(a.Add(a.encoder().Wait(2, 50)));
   OK(a.EndWhile());
-  OK(a.GoSub(0));
+  OK(a.Add(a.encoder().GoSub(0)));
 }
 
 TEST(Assembler, StationExampleInLongForms) {
@@ -86,7 +86,7 @@ const ShapeCase kShapes[] = {
     {"IfWithoutElse",
      [](Assembler& a) {
        OK(a.If(kVar, 0, kGreater, kConst, 5));
-       OK(a.SetVar(1, kConst, 1));
+       OK(a.Add(a.encoder().SetVar(1, kConst, 1)));
        OK(a.EndIf());
      },
      "000 chk const 5 >= var 0 -> 012\n"
@@ -130,9 +130,9 @@ const ShapeCase kShapes[] = {
     {"WhileLoop",
      [](Assembler& a) {
        OK(a.While(kVar, 0, kLess, kConst, 10));
-       OK(a.SumVar(0, kConst, 1));
+       OK(a.Add(a.encoder().SumVar(0, kConst, 1)));
        OK(a.EndWhile());
-       OK(a.PlaySystemSound(2));
+       OK(a.Add(a.encoder().PlaySystemSound(2)));
      },
      "000 chk const 10 <= var 0 -> 014\n"
      "007 sumv var 0, const 1\n"
@@ -151,9 +151,9 @@ const ShapeCase kShapes[] = {
        OK(a.Loop(kConst, 4));
        OK(a.While(kVar, 0, kLess, kConst, 3));
        OK(a.If(kVar, 0, kEqual, kConst, 1));
-       OK(a.SumVar(1, kConst, 1));
+       OK(a.Add(a.encoder().SumVar(1, kConst, 1)));
        OK(a.Else());
-       OK(a.SumVar(2, kConst, 1));
+       OK(a.Add(a.encoder().SumVar(2, kConst, 1)));
        OK(a.EndIf());
        OK(a.EndWhile());
        OK(a.EndLoop());
@@ -170,17 +170,17 @@ const ShapeCase kShapes[] = {
     {"ConstantConditions",
      [](Assembler& a) {
        OK(a.If(kConst, 3, kGreater, kConst, 2));  // true: no test at all
-       OK(a.SetVar(0, kConst, 1));
+       OK(a.Add(a.encoder().SetVar(0, kConst, 1)));
        OK(a.Else());
-       OK(a.SetVar(0, kConst, 2));
+       OK(a.Add(a.encoder().SetVar(0, kConst, 2)));
        OK(a.EndIf());
        OK(a.If(kConst, 2, kGreater, kConst, 3));  // false: straight to the else-part
-       OK(a.SetVar(0, kConst, 3));
+       OK(a.Add(a.encoder().SetVar(0, kConst, 3)));
        OK(a.Else());
-       OK(a.SetVar(0, kConst, 4));
+       OK(a.Add(a.encoder().SetVar(0, kConst, 4)));
        OK(a.EndIf());
        OK(a.While(kConst, 1, kNotEqual, kConst, 1));  // false: never entered
-       OK(a.SetVar(0, kConst, 5));
+       OK(a.Add(a.encoder().SetVar(0, kConst, 5)));
        OK(a.EndWhile());
      },
      "000 setv var 0, const 1\n"
@@ -210,8 +210,8 @@ INSTANTIATE_TEST_SUITE_P(Blocks, Shape, ::testing::ValuesIn(kShapes),
 
 // n statements of 5 bytes, then `tail` statements of 2 bytes (to reach odd sizes).
 void Filler(Assembler& a, int fives, int twos) {
-  for (int i = 0; i < fives; ++i) OK(a.SumVar(0, kConst, 1));
-  for (int i = 0; i < twos; ++i) OK(a.PlaySystemSound(0));
+  for (int i = 0; i < fives; ++i) OK(a.Add(a.encoder().SumVar(0, kConst, 1)));
+  for (int i = 0; i < twos; ++i) OK(a.Add(a.encoder().PlaySystemSound(0)));
 }
 
 std::string FirstLine(const std::vector<uint8_t>& code, size_t pc = 0) {
@@ -377,7 +377,7 @@ const ErrorCase kErrors[] = {
      "timer 4 is outside 0..3"},
     {"TachoOnRcx", [](Assembler& a) { return a.If(5, 0, kLess, kConst, 1); },
      "source 5 cannot be compared"},
-    {"MotorListInStatement", [](Assembler& a) { return a.On("3"); }, "invalid motor list \"3\""},
+    {"MotorListInStatement", [](Assembler& a) { return a.Add(a.encoder().On("3")); }, "invalid motor list \"3\""},
 };
 
 class AssemblerError : public ::testing::TestWithParam<ErrorCase> {};
@@ -394,11 +394,11 @@ INSTANTIATE_TEST_SUITE_P(Blocks, AssemblerError, ::testing::ValuesIn(kErrors),
 TEST(AssemblerErrors, RefusedStatementLeavesTheBodyUnchanged) {
   Assembler a(kRcx);
   a.Begin(K::kTask, 0);
-  OK(a.SetVar(0, kConst, 1));
+  OK(a.Add(a.encoder().SetVar(0, kConst, 1)));
   EXPECT_NE(a.If(4, 0, kLess, kVar, 1), "");
   EXPECT_NE(a.While(4, 0, kLess, kVar, 1), "");
-  EXPECT_NE(a.SetVar(40, kConst, 1), "");
-  OK(a.SetVar(1, kConst, 2));
+  EXPECT_NE(a.Add(a.encoder().SetVar(40, kConst, 1)), "");
+  OK(a.Add(a.encoder().SetVar(1, kConst, 2)));
   Assembler::Result r = a.Finish();
   ASSERT_TRUE(r.ok()) << r.error;  // no block was opened by the refused If/While
   EXPECT_EQ(ToHex(r.code), "14 00 02 01 00 14 01 02 02 00");
@@ -407,19 +407,33 @@ TEST(AssemblerErrors, RefusedStatementLeavesTheBodyUnchanged) {
 TEST(AssemblerErrors, SubroutineCannotCallASubroutine) {
   Assembler a(kRcx);
   a.Begin(K::kSub, 1);
-  EXPECT_EQ(a.GoSub(0), "a subroutine cannot call a subroutine");
+  EXPECT_EQ(a.Add(a.encoder().GoSub(0)), "a subroutine cannot call a subroutine");
   a.Begin(K::kTask, 1);
-  EXPECT_EQ(a.GoSub(0), "");
+  EXPECT_EQ(a.Add(a.encoder().GoSub(0)), "");
+}
+
+// Add takes any encoded instruction, so it must turn away what only a host may send, and
+// pass on the encoder's own refusal; the body stays as it was.
+TEST(AssemblerErrors, AddRefusesRequestsAndFailedEncodings) {
+  Assembler a(kRcx);
+  a.Begin(K::kTask, 0);
+  EXPECT_EQ(a.Add(a.encoder().Poll(0, 1)), "poll cannot stand in a task or subroutine");
+  EXPECT_EQ(a.Add(a.encoder().PcMessage(3)), "msg cannot stand in a task or subroutine");
+  EXPECT_EQ(a.Add(a.encoder().SetVar(32, 2, 1)), "variable 32 is outside 0..31");
+  EXPECT_EQ(a.Add(a.encoder().SetVar(1, 2, 1)), "");
+  Assembler::Result r = a.Finish();
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(ToHex(r.code), "14 01 02 01 00");
 }
 
 TEST(AssemblerErrors, BodyOverTheSizeLimit) {
   Assembler a(kRcx, 20);
   a.Begin(K::kTask, 0);
-  OK(a.SetVar(0, kConst, 1));
-  OK(a.SetVar(0, kConst, 1));
-  OK(a.SetVar(0, kConst, 1));
-  OK(a.SetVar(0, kConst, 1));
-  EXPECT_EQ(a.SetVar(0, kConst, 1), "the body needs 25 bytes; the brick holds at most 20");
+  OK(a.Add(a.encoder().SetVar(0, kConst, 1)));
+  OK(a.Add(a.encoder().SetVar(0, kConst, 1)));
+  OK(a.Add(a.encoder().SetVar(0, kConst, 1)));
+  OK(a.Add(a.encoder().SetVar(0, kConst, 1)));
+  EXPECT_EQ(a.Add(a.encoder().SetVar(0, kConst, 1)), "the body needs 25 bytes; the brick holds at most 20");
   EXPECT_TRUE(a.Finish().ok());
 
   // Within the limit with short branches, over it once a branch had to grow.
@@ -437,7 +451,7 @@ TEST(AssemblerErrors, DefaultLimitIsTheBricksMemory) {
   std::string error;
   int statements = 0;
   while (error.empty()) {
-    error = a.SetVar(0, kConst, 1);
+    error = a.Add(a.encoder().SetVar(0, kConst, 1));
     ++statements;
   }
   EXPECT_EQ(statements - 1, 6144 / 5);
@@ -449,7 +463,7 @@ TEST(Assembler, BeginStartsAFreshBody) {
   a.Begin(K::kTask, 0);
   a.If(kVar, 0, kEqual, kVar, 1);
   a.Begin(K::kSub, 2);
-  OK(a.PlaySystemSound(1));
+  OK(a.Add(a.encoder().PlaySystemSound(1)));
   Assembler::Result r = a.Finish();
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(ToHex(r.code), "51 01");

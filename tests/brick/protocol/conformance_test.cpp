@@ -32,128 +32,128 @@ struct StraightCase {
 #define OK(statement) ASSERT_EQ(statement, "")
 
 const StraightCase kStraight[] = {
-    {"setvar_const", [](Assembler& a) { OK(a.SetVar(0, 2, 1000)); }},
-    {"setvar_negative", [](Assembler& a) { OK(a.SetVar(0, 2, -300)); }},
-    {"setvar_variable", [](Assembler& a) { OK(a.SetVar(0, 0, 1)); }},
-    {"sumvar", [](Assembler& a) { OK(a.SumVar(0, 2, 300)); }},
-    {"subvar_variable", [](Assembler& a) { OK(a.SubVar(0, 0, 1)); }},
-    {"mulvar", [](Assembler& a) { OK(a.MulVar(0, 2, 3)); }},
-    {"divvar", [](Assembler& a) { OK(a.DivVar(0, 2, 2)); }},
-    {"andvar", [](Assembler& a) { OK(a.AndVar(0, 2, 15)); }},
-    {"orvar", [](Assembler& a) { OK(a.OrVar(0, 2, 16)); }},
-    {"absvar", [](Assembler& a) { OK(a.AbsVar(0, 0, 1)); }},
-    {"sgnvar", [](Assembler& a) { OK(a.SgnVar(0, 0, 1)); }},
-    {"setvar_random", [](Assembler& a) { OK(a.SetVar(0, 4, 10)); }},
+    {"setvar_const", [](Assembler& a) { OK(a.Add(a.encoder().SetVar(0, 2, 1000))); }},
+    {"setvar_negative", [](Assembler& a) { OK(a.Add(a.encoder().SetVar(0, 2, -300))); }},
+    {"setvar_variable", [](Assembler& a) { OK(a.Add(a.encoder().SetVar(0, 0, 1))); }},
+    {"sumvar", [](Assembler& a) { OK(a.Add(a.encoder().SumVar(0, 2, 300))); }},
+    {"subvar_variable", [](Assembler& a) { OK(a.Add(a.encoder().SubVar(0, 0, 1))); }},
+    {"mulvar", [](Assembler& a) { OK(a.Add(a.encoder().MulVar(0, 2, 3))); }},
+    {"divvar", [](Assembler& a) { OK(a.Add(a.encoder().DivVar(0, 2, 2))); }},
+    {"andvar", [](Assembler& a) { OK(a.Add(a.encoder().AndVar(0, 2, 15))); }},
+    {"orvar", [](Assembler& a) { OK(a.Add(a.encoder().OrVar(0, 2, 16))); }},
+    {"absvar", [](Assembler& a) { OK(a.Add(a.encoder().AbsVar(0, 0, 1))); }},
+    {"sgnvar", [](Assembler& a) { OK(a.Add(a.encoder().SgnVar(0, 0, 1))); }},
+    {"setvar_random", [](Assembler& a) { OK(a.Add(a.encoder().SetVar(0, 4, 10))); }},
     {"timers",
      [](Assembler& a) {
-       OK(a.SetVar(0, 1, 2));
-       OK(a.ClearTimer(1));
+       OK(a.Add(a.encoder().SetVar(0, 1, 2)));
+       OK(a.Add(a.encoder().ClearTimer(1)));
      }},
-    {"sensor_type", [](Assembler& a) { OK(a.SetSensorType(0, 3)); }},
+    {"sensor_type", [](Assembler& a) { OK(a.Add(a.encoder().SetSensorType(0, 3))); }},
     {"sensor_mode_slope",
      [](Assembler& a) {
-       OK(a.SetSensorMode(1, 4, 3));
-       OK(a.SetSensorMode(0, 1, 0));
+       OK(a.Add(a.encoder().SetSensorMode(1, 4, 3)));
+       OK(a.Add(a.encoder().SetSensorMode(0, 1, 0)));
      }},
-    {"clear_sensor", [](Assembler& a) { OK(a.ClearSensorValue(2)); }},
+    {"clear_sensor", [](Assembler& a) { OK(a.Add(a.encoder().ClearSensorValue(2))); }},
     {"read_sensors",
      [](Assembler& a) {
-       OK(a.SetVar(0, 9, 0));
-       OK(a.SetVar(0, 12, 1));
-       OK(a.SetVar(0, 13, 2));
-       OK(a.SetVar(0, 10, 0));
-       OK(a.SetVar(0, 11, 1));
+       OK(a.Add(a.encoder().SetVar(0, 9, 0)));
+       OK(a.Add(a.encoder().SetVar(0, 12, 1)));
+       OK(a.Add(a.encoder().SetVar(0, 13, 2)));
+       OK(a.Add(a.encoder().SetVar(0, 10, 0)));
+       OK(a.Add(a.encoder().SetVar(0, 11, 1)));
      }},
     {"outputs",
      [](Assembler& a) {
-       OK(a.On("02"));
-       OK(a.Off("1"));
-       OK(a.Float("0"));
+       OK(a.Add(a.encoder().On("02")));
+       OK(a.Add(a.encoder().Off("1")));
+       OK(a.Add(a.encoder().Float("0")));
      }},
     {"directions",
      [](Assembler& a) {
-       OK(a.SetFwd("0"));
-       OK(a.SetRwd("1"));
-       OK(a.AlterDir("2"));
+       OK(a.Add(a.encoder().SetFwd("0")));
+       OK(a.Add(a.encoder().SetRwd("1")));
+       OK(a.Add(a.encoder().AlterDir("2")));
      }},
-    {"power_const", [](Assembler& a) { OK(a.SetPower("1", 2, 3)); }},
-    {"power_variable", [](Assembler& a) { OK(a.SetPower("01", 0, 0)); }},
-    {"power_random", [](Assembler& a) { OK(a.SetPower("2", 4, 5)); }},
-    {"system_sound", [](Assembler& a) { OK(a.PlaySystemSound(3)); }},
-    {"tone", [](Assembler& a) { OK(a.PlayTone(440, 50)); }},
+    {"power_const", [](Assembler& a) { OK(a.Add(a.encoder().SetPower("1", 2, 3))); }},
+    {"power_variable", [](Assembler& a) { OK(a.Add(a.encoder().SetPower("01", 0, 0))); }},
+    {"power_random", [](Assembler& a) { OK(a.Add(a.encoder().SetPower("2", 4, 5))); }},
+    {"system_sound", [](Assembler& a) { OK(a.Add(a.encoder().PlaySystemSound(3))); }},
+    {"tone", [](Assembler& a) { OK(a.Add(a.encoder().PlayTone(440, 50))); }},
     {"display",
      [](Assembler& a) {
-       OK(a.SelectDisplay(2, 2));
-       OK(a.SelectDisplay(0, 0));
+       OK(a.Add(a.encoder().SelectDisplay(2, 2)));
+       OK(a.Add(a.encoder().SelectDisplay(0, 0)));
      }},
-    {"datalog_create", [](Assembler& a) { OK(a.SetDataLog(100)); }},
+    {"datalog_create", [](Assembler& a) { OK(a.Add(a.encoder().SetDataLog(100))); }},
     {"datalog_add",
      [](Assembler& a) {
-       OK(a.DatalogNext(0, 0));
-       OK(a.DatalogNext(1, 1));
-       OK(a.DatalogNext(9, 2));
-       OK(a.DatalogNext(14, 0));
+       OK(a.Add(a.encoder().DatalogNext(0, 0)));
+       OK(a.Add(a.encoder().DatalogNext(1, 1)));
+       OK(a.Add(a.encoder().DatalogNext(9, 2)));
+       OK(a.Add(a.encoder().DatalogNext(14, 0)));
      }},
     {"message_send",
      [](Assembler& a) {
-       OK(a.SendPBMessage(2, 7));
-       OK(a.SendPBMessage(0, 0));
+       OK(a.Add(a.encoder().SendPBMessage(2, 7)));
+       OK(a.Add(a.encoder().SendPBMessage(0, 0)));
      }},
     {"message_clear_read",
      [](Assembler& a) {
-       OK(a.ClearPBMessage());
-       OK(a.SetVar(0, 15, 0));
+       OK(a.Add(a.encoder().ClearPBMessage()));
+       OK(a.Add(a.encoder().SetVar(0, 15, 0)));
      }},
     {"watch",
      [](Assembler& a) {
-       OK(a.SetWatch(12, 34));
-       OK(a.SetVar(0, 14, 0));
+       OK(a.Add(a.encoder().SetWatch(12, 34)));
+       OK(a.Add(a.encoder().SetVar(0, 14, 0)));
      }},
     // The station's 0 is long range (NQC's TX_POWER_HI), 1 short range.
     {"tx_power",
      [](Assembler& a) {
-       OK(a.PBTxPower(0));
-       OK(a.PBTxPower(1));
+       OK(a.Add(a.encoder().PBTxPower(0)));
+       OK(a.Add(a.encoder().PBTxPower(1)));
      }},
-    {"sleep_time", [](Assembler& a) { OK(a.SetPowerDownTime(10)); }},
-    {"motor_status", [](Assembler& a) { OK(a.SetVar(0, 3, 1)); }},
+    {"sleep_time", [](Assembler& a) { OK(a.Add(a.encoder().SetPowerDownTime(10))); }},
+    {"motor_status", [](Assembler& a) { OK(a.Add(a.encoder().SetVar(0, 3, 1))); }},
     {"waits",
      [](Assembler& a) {
-       OK(a.Wait(2, 100));
-       OK(a.Wait(0, 0));
-       OK(a.Wait(4, 50));
+       OK(a.Add(a.encoder().Wait(2, 100)));
+       OK(a.Add(a.encoder().Wait(0, 0)));
+       OK(a.Add(a.encoder().Wait(4, 50)));
      }},
     {"tasks",
      [](Assembler& a) {
-       OK(a.StartTask(1));
-       OK(a.StopTask(1));
-       OK(a.StopAllTasks());
+       OK(a.Add(a.encoder().StartTask(1)));
+       OK(a.Add(a.encoder().StopTask(1)));
+       OK(a.Add(a.encoder().StopAllTasks()));
      }},
     {"cm_drive",
      [](Assembler& a) {
-       OK(a.Drive(3, -3));
-       OK(a.Drive(0, 7));
-       OK(a.Drive(-7, 0));
+       OK(a.Add(a.encoder().Drive(3, -3)));
+       OK(a.Add(a.encoder().Drive(0, 7)));
+       OK(a.Add(a.encoder().Drive(-7, 0)));
      }},
-    {"cm_onwait", [](Assembler& a) { OK(a.OnWait("0", 5, 100)); }},
-    {"cm_onwait_different", [](Assembler& a) { OK(a.OnWaitDifferent("01", 1, 2, 3, 50)); }},
+    {"cm_onwait", [](Assembler& a) { OK(a.Add(a.encoder().OnWait("0", 5, 100))); }},
+    {"cm_onwait_different", [](Assembler& a) { OK(a.Add(a.encoder().OnWaitDifferent("01", 1, 2, 3, 50))); }},
     {"cm_tacho",
      [](Assembler& a) {
-       OK(a.ClearTachoCounter("01"));
-       OK(a.SetVar(0, 5, 0));
-       OK(a.SetVar(0, 6, 1));
+       OK(a.Add(a.encoder().ClearTachoCounter("01")));
+       OK(a.Add(a.encoder().SetVar(0, 5, 0)));
+       OK(a.Add(a.encoder().SetVar(0, 6, 1)));
      }},
     {"cm_current_agc",
      [](Assembler& a) {
-       OK(a.SetVar(0, 7, 2));
-       OK(a.SetVar(0, 16, 0));
+       OK(a.Add(a.encoder().SetVar(0, 7, 2)));
+       OK(a.Add(a.encoder().SetVar(0, 16, 0)));
      }},
     {"cm_outputs",
      [](Assembler& a) {
-       OK(a.On("01"));
-       OK(a.SetPower("0", 2, 5));
-       OK(a.AlterDir("1"));
-       OK(a.SumVar(0, 2, 2));
+       OK(a.Add(a.encoder().On("01")));
+       OK(a.Add(a.encoder().SetPower("0", 2, 5)));
+       OK(a.Add(a.encoder().AlterDir("1")));
+       OK(a.Add(a.encoder().SumVar(0, 2, 2)));
      }},
 };
 
@@ -169,8 +169,8 @@ TEST_P(Straight, SameBytesAsNqc) {
   Assembler a(nqc.brick);
   a.Begin(Assembler::BodyKind::kTask, 0);
   // NQC starts every main task by setting all outputs to full power, forward.
-  OK(a.SetPower("012", 2, 7));
-  OK(a.SetFwd("012"));
+  OK(a.Add(a.encoder().SetPower("012", 2, 7)));
+  OK(a.Add(a.encoder().SetFwd("012")));
   c.statements(a);
   Assembler::Result r = a.Finish();
   ASSERT_TRUE(r.ok()) << r.error;

@@ -36,19 +36,19 @@ TEST(ProgramDownload, CapturedDownloadOfASubroutineAndATask) {
   Assembler a(kRcx);
   a.SetAlwaysLong(true);  // the captured task was laid out with long branches
   a.Begin(K::kTask, 0);
-  a.SetVar(1, 2, 3);
+  a.Add(a.encoder().SetVar(1, 2, 3));
   a.Loop(2, 3);
-  a.PlaySystemSound(1);
+  a.Add(a.encoder().PlaySystemSound(1));
   a.EndLoop();
   a.If(0, 1, 0, 2, 5);
-  a.On("0");
+  a.Add(a.encoder().On("0"));
   a.Else();
-  a.Off("0");
+  a.Add(a.encoder().Off("0"));
   a.EndIf();
   a.While(9, 0, 3, 2, 1);
-  a.Wait(2, 50);
+  a.Add(a.encoder().Wait(2, 50));
   a.EndWhile();
-  a.GoSub(0);
+  a.Add(a.encoder().GoSub(0));
   Assembler::Result task = a.Finish();
   ASSERT_TRUE(task.ok());
 
@@ -99,6 +99,28 @@ TEST(ProgramDownload, BlockIndexesAndSizes) {
       blocks += std::to_string(b[1] | b[2] << 8) + ":" + std::to_string(b[3] | b[4] << 8);
     }
     EXPECT_EQ(blocks, c.indexesAndSizes) << "chunk " << c.chunk;
+  }
+}
+
+// The link counts progress by the data each block carries, in either form of the
+// alternating bit; nothing else carries transfer data.
+TEST(ProgramDownload, TransferDataLengthReadsTheLengthField) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    size_t length;
+  };
+  const Case cases[] = {
+      {"Block", "45 01 00 03 00 51 01 50 a2", 3},
+      {"ToggledBlock", "4d 02 00 02 00 51 01 52", 2},
+      {"LongBlock", "45 00 00 c8 01", 456},
+      {"HeadOnly", "45 01 00", 0},
+      {"BeginTask", "25 00 00 00 03 00", 0},
+      {"Ping", "10", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(TransferDataLength(Hex(c.bytes)), c.length);
   }
 }
 

@@ -37,7 +37,7 @@ class BodyWriter {
     if (error_.empty()) error_ = result.error;
     return {kind, number, result.code, error_};
   }
-  // Every statement goes through here: w(a.SetVar(0, 2, 5)).
+  // Every statement goes through here: w(a.Add(a.encoder().SetVar(0, 2, 5))).
   void operator()(const std::string& statementError) {
     if (error_.empty()) error_ = statementError;
   }
@@ -69,34 +69,34 @@ inline const std::vector<FlowProgram>& FlowPrograms() {
        [] {
          return std::vector{Task0([](BodyWriter& w) {
            Assembler& a = w.a();
-           w(a.SetVar(0, kConst, 7));
-           w(a.SetVar(1, kConst, 3));
+           w(a.Add(a.encoder().SetVar(0, kConst, 7)));
+           w(a.Add(a.encoder().SetVar(1, kConst, 3)));
            w(a.If(kVar, 0, kGreater, kConst, 5));
-           w(a.SetVar(2, kConst, 1));
+           w(a.Add(a.encoder().SetVar(2, kConst, 1)));
            w(a.Else());
-           w(a.SetVar(2, kConst, 2));
+           w(a.Add(a.encoder().SetVar(2, kConst, 2)));
            w(a.EndIf());
            w(a.If(kVar, 0, kLess, kConst, 5));
-           w(a.SumVar(2, kConst, 10));
+           w(a.Add(a.encoder().SumVar(2, kConst, 10)));
            w(a.Else());
-           w(a.SumVar(2, kConst, 20));
+           w(a.Add(a.encoder().SumVar(2, kConst, 20)));
            w(a.EndIf());
            w(a.If(kVar, 0, kEqual, kConst, 7));
-           w(a.SumVar(2, kConst, 100));
+           w(a.Add(a.encoder().SumVar(2, kConst, 100)));
            w(a.EndIf());
            w(a.If(kVar, 0, kNotEqual, kConst, 7));
-           w(a.SumVar(2, kConst, 1000));
+           w(a.Add(a.encoder().SumVar(2, kConst, 1000)));
            w(a.Else());
-           w(a.SumVar(2, kConst, 2000));
+           w(a.Add(a.encoder().SumVar(2, kConst, 2000)));
            w(a.EndIf());
            w(a.If(kVar, 1, kGreater, kVar, 0));
-           w(a.SumVar(2, kConst, 5));
+           w(a.Add(a.encoder().SumVar(2, kConst, 5)));
            w(a.EndIf());
            w(a.If(kConst, 5, kLess, kVar, 0));
-           w(a.SubVar(2, kConst, 1));
+           w(a.Add(a.encoder().SubVar(2, kConst, 1)));
            w(a.EndIf());
            w(a.If(kVar, 1, kLess, kVar, 0));
-           w(a.SumVar(2, kConst, 1));
+           w(a.Add(a.encoder().SumVar(2, kConst, 1)));
            w(a.EndIf());
          })};
        }},
@@ -104,12 +104,12 @@ inline const std::vector<FlowProgram>& FlowPrograms() {
        [] {
          return std::vector{Task0([](BodyWriter& w) {
            Assembler& a = w.a();
-           w(a.SetVar(0, kConst, 0));
-           w(a.SetVar(1, kConst, 0));
-           w(a.SetVar(2, kConst, 10));
+           w(a.Add(a.encoder().SetVar(0, kConst, 0)));
+           w(a.Add(a.encoder().SetVar(1, kConst, 0)));
+           w(a.Add(a.encoder().SetVar(2, kConst, 10)));
            w(a.While(kVar, 0, kLess, kVar, 2));
-           w(a.SumVar(1, kVar, 0));
-           w(a.SumVar(0, kConst, 1));
+           w(a.Add(a.encoder().SumVar(1, kVar, 0)));
+           w(a.Add(a.encoder().SumVar(0, kConst, 1)));
            w(a.EndWhile());
          })};
        }},
@@ -117,16 +117,16 @@ inline const std::vector<FlowProgram>& FlowPrograms() {
        [] {
          return std::vector{Task0([](BodyWriter& w) {
            Assembler& a = w.a();
-           w(a.SetVar(0, kConst, 0));
-           w(a.SetVar(1, kConst, 4));
+           w(a.Add(a.encoder().SetVar(0, kConst, 0)));
+           w(a.Add(a.encoder().SetVar(1, kConst, 4)));
            w(a.Loop(kConst, 3));
-           w(a.SumVar(0, kConst, 2));
+           w(a.Add(a.encoder().SumVar(0, kConst, 2)));
            w(a.EndLoop());
            w(a.Loop(kVar, 1));
-           w(a.SumVar(0, kConst, 10));
+           w(a.Add(a.encoder().SumVar(0, kConst, 10)));
            w(a.EndLoop());
            w(a.Loop(kConst, 0));
-           w(a.SumVar(0, kConst, 1000));
+           w(a.Add(a.encoder().SumVar(0, kConst, 1000)));
            w(a.EndLoop());
          })};
        }},
@@ -134,17 +134,17 @@ inline const std::vector<FlowProgram>& FlowPrograms() {
        [] {
          return std::vector{Task0([](BodyWriter& w) {
            Assembler& a = w.a();
-           w(a.SetVar(1, kConst, 0));
-           w(a.SetVar(2, kConst, 0));
+           w(a.Add(a.encoder().SetVar(1, kConst, 0)));
+           w(a.Add(a.encoder().SetVar(2, kConst, 0)));
            w(a.Loop(kConst, 4));
-           w(a.SetVar(0, kConst, 0));
+           w(a.Add(a.encoder().SetVar(0, kConst, 0)));
            w(a.While(kVar, 0, kLess, kConst, 3));
            w(a.If(kVar, 0, kEqual, kConst, 1));
-           w(a.SumVar(1, kConst, 1));
+           w(a.Add(a.encoder().SumVar(1, kConst, 1)));
            w(a.Else());
-           w(a.SumVar(2, kConst, 1));
+           w(a.Add(a.encoder().SumVar(2, kConst, 1)));
            w(a.EndIf());
-           w(a.SumVar(0, kConst, 1));
+           w(a.Add(a.encoder().SumVar(0, kConst, 1)));
            w(a.EndWhile());
            w(a.EndLoop());
          })};
@@ -153,12 +153,12 @@ inline const std::vector<FlowProgram>& FlowPrograms() {
        [] {
          return std::vector{Task0([](BodyWriter& w) {
            Assembler& a = w.a();
-           w(a.SetVar(0, kConst, 0));
+           w(a.Add(a.encoder().SetVar(0, kConst, 0)));
            w(a.Loop(kConst, 2));
            w(a.Loop(kConst, 3));
            w(a.Loop(kConst, 2));
            w(a.Loop(kConst, 2));
-           w(a.SumVar(0, kConst, 1));
+           w(a.Add(a.encoder().SumVar(0, kConst, 1)));
            w(a.EndLoop());
            w(a.EndLoop());
            w(a.EndLoop());
@@ -169,27 +169,27 @@ inline const std::vector<FlowProgram>& FlowPrograms() {
        [] {
          return std::vector{Task0([](BodyWriter& w) {
            Assembler& a = w.a();
-           w(a.ClearTimer(0));
-           w(a.Wait(kConst, 50));
-           w(a.SetVar(0, kTimer, 0));
-           w(a.SetVar(1, kConst, 30));
-           w(a.Wait(kVar, 1));
-           w(a.SetVar(2, kTimer, 0));
+           w(a.Add(a.encoder().ClearTimer(0)));
+           w(a.Add(a.encoder().Wait(kConst, 50)));
+           w(a.Add(a.encoder().SetVar(0, kTimer, 0)));
+           w(a.Add(a.encoder().SetVar(1, kConst, 30)));
+           w(a.Add(a.encoder().Wait(kVar, 1)));
+           w(a.Add(a.encoder().SetVar(2, kTimer, 0)));
          })};
        }},
       {"gosub",
        [] {
          BodyWriter w(BrickKind::kRcx);
          AssembledBody sub = w.Write(K::kSub, 0, [](BodyWriter& w) {
-           w(w.a().SumVar(0, kConst, 3));
-           w(w.a().SumVar(1, kConst, 1));
+           w(w.a().Add(w.a().encoder().SumVar(0, kConst, 3)));
+           w(w.a().Add(w.a().encoder().SumVar(1, kConst, 1)));
          });
          AssembledBody task = w.Write(K::kTask, 0, [](BodyWriter& w) {
            Assembler& a = w.a();
-           w(a.SetVar(0, kConst, 1));
-           w(a.GoSub(0));
-           w(a.GoSub(0));
-           w(a.MulVar(0, kConst, 2));
+           w(a.Add(a.encoder().SetVar(0, kConst, 1)));
+           w(a.Add(a.encoder().GoSub(0)));
+           w(a.Add(a.encoder().GoSub(0)));
+           w(a.Add(a.encoder().MulVar(0, kConst, 2)));
          });
          return std::vector{sub, task};
        }},
@@ -197,19 +197,19 @@ inline const std::vector<FlowProgram>& FlowPrograms() {
        [] {
          return std::vector{Task0([](BodyWriter& w) {
            Assembler& a = w.a();
-           w(a.SetVar(0, kConst, 0));
+           w(a.Add(a.encoder().SetVar(0, kConst, 0)));
            w(a.If(kConst, 3, kGreater, kConst, 2));
-           w(a.SumVar(0, kConst, 1));
+           w(a.Add(a.encoder().SumVar(0, kConst, 1)));
            w(a.Else());
-           w(a.SumVar(0, kConst, 2));
+           w(a.Add(a.encoder().SumVar(0, kConst, 2)));
            w(a.EndIf());
            w(a.If(kConst, 2, kGreater, kConst, 3));
-           w(a.SumVar(0, kConst, 10));
+           w(a.Add(a.encoder().SumVar(0, kConst, 10)));
            w(a.Else());
-           w(a.SumVar(0, kConst, 20));
+           w(a.Add(a.encoder().SumVar(0, kConst, 20)));
            w(a.EndIf());
            w(a.While(kConst, 1, kEqual, kConst, 2));
-           w(a.SumVar(0, kConst, 100));
+           w(a.Add(a.encoder().SumVar(0, kConst, 100)));
            w(a.EndWhile());
          })};
        }},
@@ -217,19 +217,19 @@ inline const std::vector<FlowProgram>& FlowPrograms() {
        [] {
          return std::vector{Task0([](BodyWriter& w) {
            Assembler& a = w.a();
-           w(a.SetVar(0, kConst, 1));
+           w(a.Add(a.encoder().SetVar(0, kConst, 1)));
            w(a.If(kVar, 0, kEqual, kConst, 1));
-           for (int i = 0; i < 60; ++i) w(a.SumVar(1, kConst, 1));
+           for (int i = 0; i < 60; ++i) w(a.Add(a.encoder().SumVar(1, kConst, 1)));
            w(a.Else());
-           for (int i = 0; i < 60; ++i) w(a.SumVar(2, kConst, 1));
+           for (int i = 0; i < 60; ++i) w(a.Add(a.encoder().SumVar(2, kConst, 1)));
            w(a.EndIf());
-           w(a.SetVar(3, kConst, 0));
+           w(a.Add(a.encoder().SetVar(3, kConst, 0)));
            w(a.While(kVar, 3, kLess, kConst, 3));
-           for (int i = 0; i < 60; ++i) w(a.SumVar(4, kConst, 1));
-           w(a.SumVar(3, kConst, 1));
+           for (int i = 0; i < 60; ++i) w(a.Add(a.encoder().SumVar(4, kConst, 1)));
+           w(a.Add(a.encoder().SumVar(3, kConst, 1)));
            w(a.EndWhile());
            w(a.Loop(kConst, 2));
-           for (int i = 0; i < 60; ++i) w(a.SumVar(5, kConst, 1));
+           for (int i = 0; i < 60; ++i) w(a.Add(a.encoder().SumVar(5, kConst, 1)));
            w(a.EndLoop());
          })};
        }},

@@ -148,59 +148,135 @@ struct RefusalCase {
   const char* name;
   BrickKind brick;
   std::function<Instruction(const Encoder&)> encode;
+  const char* reason;
 };
 
 const RefusalCase kRefusals[] = {
-    {"MotorListWithA3", kRcx, [](const Encoder& e) { return e.On("03"); }},
-    {"MotorListWithLetter", kRcx, [](const Encoder& e) { return e.SetFwd("A"); }},
-    {"VariableOutOfRange", kRcx, [](const Encoder& e) { return e.SetVar(32, 2, 0); }},
-    {"ArithmeticFromTimer", kRcx, [](const Encoder& e) { return e.SumVar(0, 1, 0); }},
-    {"SetVarFromTachoOnRcx", kRcx, [](const Encoder& e) { return e.SetVar(0, 5, 0); }},
-    {"SetVarFromWatchOnCm", kCm, [](const Encoder& e) { return e.SetVar(0, 14, 0); }},
-    {"PollConstant", kRcx, [](const Encoder& e) { return e.Poll(2, 5); }},
-    {"PollRandom", kRcx, [](const Encoder& e) { return e.Poll(4, 5); }},
-    {"PollVariable32", kRcx, [](const Encoder& e) { return e.Poll(0, 32); }},
-    {"PollSensor3", kRcx, [](const Encoder& e) { return e.Poll(9, 3); }},
-    {"SetVarFromMotor3", kRcx, [](const Encoder& e) { return e.SetVar(0, 3, 12); }},
-    {"SetVarFromWatch1", kRcx, [](const Encoder& e) { return e.SetVar(0, 14, 1); }},
-    {"WaitOnVariable40", kRcx, [](const Encoder& e) { return e.Wait(0, 40); }},
-    {"LoopOnNegativeRandom", kRcx, [](const Encoder& e) { return e.SetLoopCounter(4, -1); }},
-    {"PowerOver7", kRcx, [](const Encoder& e) { return e.SetPower("0", 2, 8); }},
-    {"PowerFromTimer", kRcx, [](const Encoder& e) { return e.SetPower("0", 1, 0); }},
-    {"DriveOver7", kCm, [](const Encoder& e) { return e.Drive(8, 0); }},
-    {"DriveOnRcx", kRcx, [](const Encoder& e) { return e.Drive(1, 1); }},
-    {"WatchOnCm", kCm, [](const Encoder& e) { return e.SetWatch(1, 1); }},
-    {"SensorTypeOnCm", kCm, [](const Encoder& e) { return e.SetSensorType(0, 1); }},
-    {"SensorModeOver4OnCm", kCm, [](const Encoder& e) { return e.SetSensorMode(0, 5, 0); }},
-    {"SlopeOver31", kRcx, [](const Encoder& e) { return e.SetSensorMode(0, 1, 32); }},
-    {"HoursOver23", kRcx, [](const Encoder& e) { return e.SetWatch(24, 0); }},
-    {"TxPower2", kRcx, [](const Encoder& e) { return e.PBTxPower(2); }},
-    {"Task10", kRcx, [](const Encoder& e) { return e.StartTask(10); }},
-    {"Task4OnCm", kCm, [](const Encoder& e) { return e.BeginTask(4, 0); }},
-    {"Sub8", kRcx, [](const Encoder& e) { return e.GoSub(8); }},
-    {"Program5", kRcx, [](const Encoder& e) { return e.SelectPrgm(5); }},
-    {"DatalogFromConstant", kRcx, [](const Encoder& e) { return e.DatalogNext(2, 1); }},
-    {"MessageFromTimer", kRcx, [](const Encoder& e) { return e.SendPBMessage(1, 0); }},
-    {"ToneTimeOver255", kRcx, [](const Encoder& e) { return e.PlayTone(440, 256); }},
-    {"WaitFromTimer", kRcx, [](const Encoder& e) { return e.Wait(1, 0); }},
+    {"MotorListWithA3", kRcx, [](const Encoder& e) { return e.On("03"); },
+     "invalid motor list \"03\""},
+    {"MotorListWithLetter", kRcx, [](const Encoder& e) { return e.SetFwd("A"); },
+     "invalid motor list \"A\""},
+    {"VariableOutOfRange", kRcx, [](const Encoder& e) { return e.SetVar(32, 2, 0); },
+     "variable 32 is outside 0..31"},
+    {"ArithmeticFromTimer", kRcx, [](const Encoder& e) { return e.SumVar(0, 1, 0); },
+     "source 1 is not allowed here"},
+    {"SetVarFromTachoOnRcx", kRcx, [](const Encoder& e) { return e.SetVar(0, 5, 0); },
+     "source 5 is not allowed here"},
+    {"SetVarFromWatchOnCm", kCm, [](const Encoder& e) { return e.SetVar(0, 14, 0); },
+     "source 14 is not allowed here"},
+    {"PollConstant", kRcx, [](const Encoder& e) { return e.Poll(2, 5); },
+     "source 2 is not allowed here"},
+    {"PollRandom", kRcx, [](const Encoder& e) { return e.Poll(4, 5); },
+     "source 4 is not allowed here"},
+    {"PollVariable32", kRcx, [](const Encoder& e) { return e.Poll(0, 32); },
+     "variable 32 is outside 0..31"},
+    {"PollSensor3", kRcx, [](const Encoder& e) { return e.Poll(9, 3); },
+     "sensor 3 is outside 0..2"},
+    {"SetVarFromMotor3", kRcx, [](const Encoder& e) { return e.SetVar(0, 3, 12); },
+     "motor 12 is outside 0..2"},
+    {"SetVarFromWatch1", kRcx, [](const Encoder& e) { return e.SetVar(0, 14, 1); },
+     "watch 1 is outside 0..0"},
+    {"WaitOnVariable40", kRcx, [](const Encoder& e) { return e.Wait(0, 40); },
+     "variable 40 is outside 0..31"},
+    {"LoopOnNegativeRandom", kRcx, [](const Encoder& e) { return e.SetLoopCounter(4, -1); },
+     "random -1 is outside 0..32767"},
+    {"PowerOver7", kRcx, [](const Encoder& e) { return e.SetPower("0", 2, 8); },
+     "power 8 is outside 0..7"},
+    {"PowerFromTimer", kRcx, [](const Encoder& e) { return e.SetPower("0", 1, 0); },
+     "source 1 is not allowed here"},
+    {"DriveOver7", kCm, [](const Encoder& e) { return e.Drive(8, 0); },
+     "drive speeds must lie within -7..7"},
+    {"DriveOnRcx", kRcx, [](const Encoder& e) { return e.Drive(1, 1); },
+     "drive is not an operation of the RCX"},
+    {"WatchOnCm", kCm, [](const Encoder& e) { return e.SetWatch(1, 1); },
+     "watch is not an operation of the CyberMaster"},
+    {"SensorTypeOnCm", kCm, [](const Encoder& e) { return e.SetSensorType(0, 1); },
+     "senstype is not an operation of the CyberMaster"},
+    {"SensorModeOver4OnCm", kCm, [](const Encoder& e) { return e.SetSensorMode(0, 5, 0); },
+     "sensor mode 5 is outside 0..4"},
+    {"SlopeOver31", kRcx, [](const Encoder& e) { return e.SetSensorMode(0, 1, 32); },
+     "slope 32 is outside 0..31"},
+    {"HoursOver23", kRcx, [](const Encoder& e) { return e.SetWatch(24, 0); },
+     "hours 24 is outside 0..23"},
+    {"TxPower2", kRcx, [](const Encoder& e) { return e.PBTxPower(2); },
+     "transmitter power 2 is outside 0..1"},
+    {"Task10", kRcx, [](const Encoder& e) { return e.StartTask(10); }, "task 10 is outside 0..9"},
+    {"Task4OnCm", kCm, [](const Encoder& e) { return e.BeginTask(4, 0); },
+     "task 4 is outside 0..3"},
+    {"Sub8", kRcx, [](const Encoder& e) { return e.GoSub(8); }, "subroutine 8 is outside 0..7"},
+    {"Program5", kRcx, [](const Encoder& e) { return e.SelectPrgm(5); },
+     "program 5 is outside 0..4"},
+    {"DatalogFromConstant", kRcx, [](const Encoder& e) { return e.DatalogNext(2, 1); },
+     "source 2 is not allowed here"},
+    {"MessageFromTimer", kRcx, [](const Encoder& e) { return e.SendPBMessage(1, 0); },
+     "source 1 is not allowed here"},
+    {"ToneTimeOver255", kRcx, [](const Encoder& e) { return e.PlayTone(440, 256); },
+     "time 256 is outside 0..255"},
+    {"WaitFromTimer", kRcx, [](const Encoder& e) { return e.Wait(1, 0); },
+     "source 1 is not allowed here"},
 };
 
 class Refusal : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(Refusal, AnswersAnErrorAndNoBytes) {
   Instruction inst = GetParam().encode(Encoder(GetParam().brick));
-  EXPECT_FALSE(inst.ok());
+  EXPECT_EQ(inst.error, GetParam().reason);
   EXPECT_EQ(inst.size, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, Refusal, ::testing::ValuesIn(kRefusals),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Parameter bytes of each layout, counted from its description in opcodes.h (Transfer: the
+// fixed part before the data). The switch has no default, so a new layout must be added here.
+size_t LayoutBytes(Layout layout) {
+  switch (layout) {
+    case Layout::kNone:
+      return 0;
+    case Layout::kByte:
+    case Layout::kMotorState:
+    case Layout::kMotorDirection:
+    case Layout::kMotorMask:
+    case Layout::kJumpNear:
+    case Layout::kLoopExitNear:
+    case Layout::kDrive:
+      return 1;
+    case Layout::kTwoBytes:
+    case Layout::kWord:
+    case Layout::kSourceByte:
+    case Layout::kJumpFar:
+    case Layout::kLoopExitFar:
+    case Layout::kOnWait:
+      return 2;
+    case Layout::kMaskSourceByte:
+    case Layout::kSourceWord:
+    case Layout::kTone:
+    case Layout::kOnWaitDifferent:
+      return 3;
+    case Layout::kVarSourceWord:
+    case Layout::kTransfer:
+    case Layout::kUploadDatalog:
+      return 4;
+    case Layout::kKey:
+    case Layout::kBeginDownload:
+    case Layout::kFirmwareStart:
+      return 5;
+    case Layout::kTestNear:
+      return 6;
+    case Layout::kTestFar:
+      return 7;
+    case Layout::kUnlockText:
+      return kCyberMasterUnlockText.size();
+  }
+  return 0;
+}
+
 TEST(OpcodeTable, EveryRowIsFoundInBothFormsAndSizesAgreeWithLayouts) {
   for (const Opcode& row : kOpcodes) {
     BrickKind brick = (row.bricks & kOnRcx) ? kRcx : kCm;
     EXPECT_EQ(FindOpcode(row.code, brick), &row) << row.mnemonic;
     EXPECT_EQ(FindOpcode(row.code | kToggleBit, brick), &row) << row.mnemonic;
+    EXPECT_EQ(row.params, LayoutBytes(row.layout)) << row.mnemonic;
   }
   EXPECT_EQ(FindOpcode(0x41, kRcx), nullptr);  // Drive is the CyberMaster's
   EXPECT_EQ(FindOpcode(0x22, kCm), nullptr);   // the CyberMaster has no watch

@@ -4,10 +4,11 @@
 #include "brick/serial/serial_transport.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "brick/link/rcx_link.h"
@@ -49,8 +50,11 @@ TEST_F(SerialTransportTest, ExchangesAndDownloadThroughTheEchoingTower) {
   for (int i = 0; i < 30; ++i) ASSERT_TRUE(link.SumVar(4, 2, 2));
   ASSERT_TRUE(link.EndOfTask()) << link.LastError();
   ASSERT_TRUE(link.StartTask(0));
-  usleep(300'000);
-  EXPECT_EQ(link.Poll(0, 4), 60);
+  // The task runs on the simulator's clock: poll, within a deadline, until it has finished.
+  std::optional<int16_t> value;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (value != 60 && std::chrono::steady_clock::now() < deadline) value = link.Poll(0, 4);
+  EXPECT_EQ(value, 60);
   const auto stats = *link.GetLongTermRetransmitStatistics();
   EXPECT_EQ(stats[0][11] + stats[1][11], 0) << "nothing failed on a clean line";
 }

@@ -27,11 +27,11 @@ std::vector<int> SendAll(testing::Host& host, const protocol::Requests& sequence
 TEST(LinkSequenceTest, AssembledProgramDownloadedThenRunAndPolled) {
   Assembler assembler(protocol::BrickKind::kRcx);
   assembler.Begin(Assembler::BodyKind::kTask, 0);
-  ASSERT_EQ(assembler.SetVar(0, 2, 0), "");
+  ASSERT_EQ(assembler.Add(assembler.encoder().SetVar(0, 2, 0)), "");
   ASSERT_EQ(assembler.Loop(2, 25), "");
-  ASSERT_EQ(assembler.SumVar(0, 2, 4), "");
+  ASSERT_EQ(assembler.Add(assembler.encoder().SumVar(0, 2, 4)), "");
   ASSERT_EQ(assembler.EndLoop(), "");
-  ASSERT_EQ(assembler.On("02"), "");
+  ASSERT_EQ(assembler.Add(assembler.encoder().On("02")), "");
   const Assembler::Result body = assembler.Finish();
   ASSERT_EQ(body.error, "");
   ASSERT_GT(body.code.size(), 16u);  // three chunks of 8 bytes

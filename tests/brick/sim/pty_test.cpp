@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -40,6 +41,19 @@ std::vector<uint8_t> ReadFor(int fd, size_t want, int timeoutMs) {
     got.insert(got.end(), buffer, buffer + n);
   }
   return got;
+}
+
+// NQC's answer to one raw request on `device`, as it prints it ("87 00 \n" for 0x0087).
+std::string NqcRaw(const std::string& target, const std::string& device, const char* hex) {
+  const std::string command = "nqc -T" + target + " -S" + device + " -raw " + hex + " 2>/dev/null";
+  FILE* out = popen(command.c_str(), "r");
+  if (out == nullptr) return {};
+  std::string text;
+  char buffer[256];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, out)) > 0) text.append(buffer, n);
+  pclose(out);
+  return text;
 }
 
 // Pseudo-terminals may be missing in a locked-down container; the tests then have nothing to
@@ -110,7 +124,12 @@ TEST_P(NqcPtyTest, NqcDownloadsAndRunsAProgram) {
   const std::string command = std::string("nqc -T") + GetParam().nqcTarget + " -S" + sim.Device() +
                               " -d " + source + " -run > /dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
-  usleep(300'000);
+  // The program runs on the simulator's clock after NQC has gone: wait, within a deadline,
+  // until its last instruction has switched output A on (status 87: on, power 7).
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (NqcRaw(GetParam().nqcTarget, sim.Device(), "120300") != "87 00 \n" &&
+         std::chrono::steady_clock::now() < deadline) {
+  }
   int status = 0;
   const std::string dump = sim.Stop(status);
   EXPECT_NE(dump.find("var 0 = 12\n"), std::string::npos) << dump;

@@ -363,6 +363,66 @@ TEST(VmTest, TurnOffRespectsNeverSetting) {
   EXPECT_FALSE(testing::Host(off).Wire({0x10}).empty());
 }
 
+// A delete stops all tasks when some task runs the code it removes, and nothing otherwise,
+// whether the host asks for it or a program does it. Tasks 0 and 1 count in endless loops;
+// task 2 and subroutine 0 are defined but unused. In a program the delete stands at the top
+// of task 0, so "61 00" is a task deleting itself.
+struct DeleteCase {
+  const char* name;
+  const char* instruction;
+  BodyKind kind;
+  int number;  // the body that must be gone afterwards
+  int running;
+};
+
+const DeleteCase kDeletes[] = {
+    {"UnusedSub", "c1 00", BodyKind::kSub, 0, 2},
+    {"UnusedTask", "61 02", BodyKind::kTask, 2, 2},
+    {"RunningTask", "61 01", BodyKind::kTask, 1, 0},
+    {"TaskThatDeletes", "61 00", BodyKind::kTask, 0, 0},
+    {"AllSubsNoneRunning", "70", BodyKind::kSub, 0, 2},
+    {"AllTasksWhileTasksRun", "40", BodyKind::kTask, 2, 0},
+};
+
+class DeleteTest : public ::testing::TestWithParam<DeleteCase> {
+ protected:
+  static constexpr const char* kCount0 = "24 00 02 01 00  27 86";
+  static constexpr const char* kCount1 = "24 01 02 01 00  27 86";
+
+  void Load(SimBrick& brick, const std::string& task0) {
+    ASSERT_TRUE(brick.LoadBody(0, BodyKind::kTask, 0, Hex(task0)));
+    ASSERT_TRUE(brick.LoadBody(0, BodyKind::kTask, 1, Hex(kCount1)));
+    ASSERT_TRUE(brick.LoadBody(0, BodyKind::kTask, 2, Hex("51 01")));
+    ASSERT_TRUE(brick.LoadBody(0, BodyKind::kSub, 0, Hex("51 02")));
+    brick.StartTask(0);
+    brick.StartTask(1);
+  }
+};
+
+TEST_P(DeleteTest, AsRequest) {
+  const auto& c = GetParam();
+  SimBrick brick;
+  testing::Host host(brick);
+  Load(brick, kCount0);
+  brick.AdvanceMs(100);
+  EXPECT_TRUE(host.Ask(Hex(c.instruction)));
+  brick.AdvanceMs(100);
+  EXPECT_EQ(brick.Tasks().RunningCount(), c.running);
+  EXPECT_FALSE(brick.State().programs.Defined(0, c.kind, c.number));
+}
+
+TEST_P(DeleteTest, InProgram) {
+  const auto& c = GetParam();
+  SimBrick brick;
+  Load(brick, std::string(c.instruction) + "  " + kCount0);
+  brick.AdvanceMs(100);
+  EXPECT_EQ(brick.Tasks().RunningCount(), c.running);
+  EXPECT_FALSE(brick.State().programs.Defined(0, c.kind, c.number));
+}
+
+INSTANTIATE_TEST_SUITE_P(Deletes, DeleteTest, ::testing::ValuesIn(kDeletes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(VmTest, SelectProgramStopsExecution) {
   SimBrick brick = RunTask("91 02  14 00 02 01 00");
   EXPECT_EQ(brick.State().currentSlot, 2);

@@ -1,0 +1,78 @@
+// The firmware transfer: ping, delete the old firmware, start the download, the image in
+// blocks, then the unlock that makes the ROM check and start it. DownloadDone reports the
+// outcome.
+#include "brick/link/link_messages.h"
+#include "brick/link/rcx_link.h"
+#include "brick/protocol/firmware.h"
+#include "brick/protocol/replies.h"
+
+namespace tolle::link {
+
+using protocol::BrickKind;
+
+// Sends the image and the unlock that makes the ROM check and start it; answers the
+// DownloadDone code, or -1 when nothing was sent (the file could not be used). A later
+// UnlockFirmware is answered by the running firmware with the same text.
+int16_t RcxLink::TransferFirmware(const std::string& fileName) {
+  namespace code = download_code;
+  const protocol::FirmwareRead read = protocol::ReadFirmwareFile(fileName);
+  if (!read.ok()) {
+    Failed(read.error);
+    return -1;
+  }
+  protocol::Requests sequence =
+      protocol::FirmwareDownload(encoder_, read.image, options_.firmwareBlock);
+  if (!sequence.ok()) {
+    Failed(sequence.error);
+    return -1;
+  }
+  const auto& requests = sequence.requests;
+  if (!Exchange(encoder_.Ping().bytes(), Traffic::kDownload)) return code::kNoReply;
+  int64_t total = 0;
+  for (const auto& request : requests) {
+    total += static_cast<int64_t>(protocol::TransferDataLength(request));
+  }
+  int64_t done = 0;
+  for (const auto& request : requests) {
+    const uint8_t op = request[0];
+    // The ROM checks the whole image before it answers the unlock.
+    const int64_t timeout = op == protocol::op::kUnlock ? options_.unlockTimeoutMicros : 0;
+    const auto reply = Exchange(request, Traffic::kDownload, timeout);
+    if (!reply) {
+      Failed(std::string(text::kNoAnswer));
+      return code::kNoReply;
+    }
+    const uint8_t status = reply->empty() || op == protocol::op::kUnlock ? 0 : (*reply)[0];
+    if (status != 0) {
+      Failed(std::string(text::kBrickRefused));
+      if (op == protocol::op::kStartFirmware) return code::kStartRefused;
+      return status <= 9 ? status : code::kNoReply;
+    }
+    if (const size_t data = protocol::TransferDataLength(request); data > 0) {
+      done += static_cast<int64_t>(data);
+      if (screen_ != nullptr) screen_->SetProgress(done, total);
+    }
+  }
+  return code::kOk;
+}
+
+bool RcxLink::DownloadFirmware(const std::string& fileName) {
+  if (kind_ != BrickKind::kRcx) return Failed(std::string(text::kRcxOnly));
+  if (inBody_ || busy_) return Failed(std::string(text::kLinkBusy));
+  const int16_t result = TransferFirmware(fileName);
+  if (result < 0) return false;  // nothing was sent
+  if (events_ != nullptr) events_->DownloadDone(result, 0);
+  return result == download_code::kOk;
+}
+
+std::string RcxLink::UnlockFirmware(std::string_view /*phrase*/) {
+  // The RCX checks its own key whatever the station's phrase says; a CyberMaster gets its
+  // unlock text.
+  const auto reply =
+      Exchange(encoder_.UnlockFirmware(), Traffic::kImmediate, options_.unlockTimeoutMicros);
+  if (!reply) return {};
+  if (kind_ == BrickKind::kCyberMaster) cyberMasterUnlocked_ = true;
+  return protocol::DecodeText(*reply);
+}
+
+}  // namespace tolle::link
