@@ -17,8 +17,8 @@ Command WithoutDownload(Command end) {
 }  // namespace
 
 BodyCheck::BodyCheck(int16_t brickType)
-    : assembler_(std::make_unique<link::RcxLink>(nullptr, link::PortDevices(),
-                                                 link::TransportFactory())) {
+    : assembler_(
+          std::make_unique<link::RcxLink>(nullptr, link::PortDevices(), link::TransportFactory())) {
   assembler_->BrickKind(brickType);  // the property numbers the kinds as giBrickType does
 }
 
