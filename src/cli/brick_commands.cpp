@@ -23,11 +23,6 @@ constexpr std::string_view kNoCyberMasterDatalog =
 constexpr std::string_view kNoCyberMasterFirmware =
     "This command is not valid for the Cybermaster system!";
 
-std::filesystem::path FolderOf(const std::string& file) {
-  std::error_code error;
-  return std::filesystem::absolute(file, error).parent_path();
-}
-
 }  // namespace
 
 // ---- download, send ---------------------------------------------------------------------------
@@ -44,7 +39,8 @@ int RunDownloadCommand(const Request& request, CliContext& context) {
   if (!session.Ready()) return kExitLineFailed;
   session.SayWhereItRuns();
   const auto started = std::chrono::steady_clock::now();
-  const DownloadOutcome outcome = RunDownload(session.language(), std::move(*text), FolderOf(file));
+  const DownloadOutcome outcome =
+      RunDownload(session.language(), std::move(*text), ProgramFolder(file));
   session.screen().Flush();
   if (!outcome.brickAnswered) return session.Fail(session.CannotLocate());
   if (!outcome.allLinesValid) {
