@@ -7,7 +7,6 @@
 #include <optional>
 
 #include "cli/brick_session.h"
-#include "cli/listing_command.h"
 #include "cli/read_program.h"
 #include "language/driver.h"
 #include "shared/numbers.h"
@@ -24,14 +23,9 @@ constexpr std::string_view kNoCyberMasterDatalog =
 constexpr std::string_view kNoCyberMasterFirmware =
     "This command is not valid for the Cybermaster system!";
 
-std::filesystem::path FolderOf(const std::string& file) {
-  std::error_code error;
-  return std::filesystem::absolute(file, error).parent_path();
-}
-
 }  // namespace
 
-// ---- download, send -------------------------------------------------------------------------
+// ---- download, send ---------------------------------------------------------------------------
 
 int RunDownloadCommand(const Request& request, CliContext& context) {
   const std::string& file = request.file;
@@ -45,7 +39,8 @@ int RunDownloadCommand(const Request& request, CliContext& context) {
   if (!session.Ready()) return kExitLineFailed;
   session.SayWhereItRuns();
   const auto started = std::chrono::steady_clock::now();
-  const DownloadOutcome outcome = RunDownload(session.language(), std::move(*text), FolderOf(file));
+  const DownloadOutcome outcome =
+      RunDownload(session.language(), std::move(*text), ProgramFolder(file));
   session.screen().Flush();
   if (!outcome.brickAnswered) return session.Fail(session.CannotLocate());
   if (!outcome.allLinesValid) {

@@ -37,8 +37,9 @@ TEST(StationTest, SettingsAreTheSharedStateAndSurviveTheFiles) {
   ASSERT_TRUE(station.SavePorts());
   EXPECT_EQ(TempFolder::Read(folder.File("RCX.CFG")),
             "0,1,0,1,0,0,\"\",\"\",\"\",\"\",\"255\",\"\"\r\n");
-  EXPECT_EQ(TempFolder::Read(folder.File("PORTS.CFG")),
-            "COM1=sim\r\nCOM2=/dev/ttyUSB7\r\nCOM3=/dev/ttyACM1\r\nCOM4=/dev/usb/legousbtower0\r\n");
+  EXPECT_EQ(
+      TempFolder::Read(folder.File("PORTS.CFG")),
+      "COM1=sim\r\nCOM2=/dev/ttyUSB7\r\nCOM3=/dev/ttyACM1\r\nCOM4=/dev/usb/legousbtower0\r\n");
 }
 
 // The link asks the station's map for the device each time it is set up, so a device chosen
