@@ -41,10 +41,16 @@ int RunDownloadCommand(const LinkArgs& args, const std::string& file, CliContext
   BrickSession session(args, context);
   const DownloadOutcome outcome = RunDownload(session.language(), std::move(*text), FolderOf(file));
   session.screen().Flush();
-  if (!outcome.brickAnswered) return session.Fail("brick cannot be located on " + session.Device());
+  if (!outcome.brickAnswered) {
+    const std::string why = session.link().LastError();
+    return session.Fail("brick cannot be located on " + session.Device() +
+                        (why.empty() ? "" : " (" + why + ")"));
+  }
   if (!outcome.allLinesValid) {
-    return session.Fail(outcome.sendingStarted ? "the download stopped at a line that failed"
-                                               : "the program has errors; nothing was sent");
+    if (!outcome.sendingStarted) return session.Fail("the program has errors; nothing was sent");
+    const std::string cause = session.link().LastError();
+    return session.Fail("the download stopped at a line that failed" +
+                        (cause.empty() ? "" : ": " + cause));
   }
   return kExitOk;
 }
@@ -179,8 +185,10 @@ int RunMemMapCommand(const LinkArgs& args, CliContext& context) {
   BrickSession session(args, context);
   if (!session.Connect()) return kExitLineFailed;
   const auto map = session.link().MemMap();
-  if (!map || map->empty() || map->front() == 0)
-    return session.Fail("the memory map could not be read");
+  if (!map || map->empty() || map->front() == 0) {
+    const std::string cause = session.link().LastError();
+    return session.Fail("the memory map could not be read" + (cause.empty() ? "" : ": " + cause));
+  }
   std::ostream& out = context.out;
   out << "ErrorCode: " << map->front() << '\n';
   if (session.IsRcx()) {
@@ -210,7 +218,8 @@ int RunBatteryCommand(const LinkArgs& args, CliContext& context) {
   if (!level || *level == 0) {
     return session.Fail("Brick could not be communicated with to check battery status.");
   }
-  context.out << *level << " mV\n";
+  // The brick sends an unsigned 16-bit number of millivolts.
+  context.out << static_cast<uint16_t>(*level) << " mV\n";
   return kExitOk;
 }
 

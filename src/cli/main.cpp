@@ -7,6 +7,8 @@
 
 #ifdef TOLLE_HAVE_SERIAL
 #include <QCoreApplication>
+
+#include "brick/serial/line_settings.h"
 #endif
 
 #include "cli/brick_commands.h"
@@ -28,6 +30,8 @@ int main(int argc, char** argv) {
 #ifdef TOLLE_HAVE_SERIAL
   // The serial tower's port needs the application object of a Qt program.
   QCoreApplication qtApplication(argc, argv);
+  // Ctrl-C or a kill in the middle of a transfer leaves the serial port as it was found.
+  tolle::serial::RestoreLinesOnSignals();
 #endif
   std::ios::sync_with_stdio(false);
   tolle::cli::CliContext context{std::cout, std::cerr, ExecutableFolder(argv[0]), {}};

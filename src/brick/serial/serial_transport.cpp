@@ -54,12 +54,16 @@ bool SerialTransport::IsOpen() const {
 bool SerialTransport::Open() {
   if (IsOpen()) return true;
   ClearError();
+  TransportError kind = TransportError::kNone;
+  std::string why;
+  if (!line_.Take(device_, kind, why)) return Fail(kind, why);
   port_ = std::make_unique<QSerialPort>();
   port_->setPortName(QString::fromStdString(device_));
   if (!port_->open(QIODevice::ReadWrite)) {
     const auto kind = ErrorKind(port_->error());
     const std::string why = port_->errorString().toStdString();
     port_.reset();
+    line_.Release();
     return Fail(kind, device_ + ": " + why);
   }
   const bool setUp =
@@ -80,6 +84,7 @@ bool SerialTransport::Open() {
 void SerialTransport::Close() {
   if (port_) port_->close();
   port_.reset();
+  line_.Release();
   pending_.clear();
 }
 
@@ -108,7 +113,7 @@ bool SerialTransport::Pump(int timeoutMs) {
   return true;
 }
 
-bool SerialTransport::WriteRaw(std::span<const uint8_t> bytes) {
+bool SerialTransport::WriteRaw(std::span<const uint8_t> bytes, Echo& echo) {
   const auto written =
       port_->write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
   if (written != static_cast<qint64>(bytes.size())) return DeviceFailed();
@@ -117,29 +122,33 @@ bool SerialTransport::WriteRaw(std::span<const uint8_t> bytes) {
     if (!port_->waitForBytesWritten(ToMs(lineTime + kEchoMarginMicros))) return DeviceFailed();
   }
   lastSent_ = std::chrono::steady_clock::now();
-  // The echo: exactly the bytes sent, before anything else.
-  std::vector<uint8_t> echo;
-  if (!ReadExactly(bytes.size(), echo, lineTime + kEchoMarginMicros)) {
-    if (!IsOpen()) return false;
-    return Fail(TransportError::kEchoFailed, device_ + ": the tower did not echo what was sent");
-  }
-  if (!std::equal(echo.begin(), echo.end(), bytes.begin(), bytes.end())) {
-    return Fail(TransportError::kEchoFailed, device_ + ": the tower's echo was damaged");
+  // The echo comes before anything else: as many bytes as were sent. Bytes of it that were
+  // lost on the way make the reply's first bytes count as echo; the reply's header may be cut
+  // by as much, which the link's reply search tolerates.
+  std::vector<uint8_t> back;
+  if (!ReadUpTo(bytes.size(), back, lineTime + kEchoMarginMicros)) return false;
+  if (back.empty()) {
+    echo = Echo::kMissing;
+  } else if (std::equal(back.begin(), back.end(), bytes.begin(), bytes.end())) {
+    echo = Echo::kExact;
+  } else {
+    echo = Echo::kDamaged;
   }
   return true;
 }
 
-bool SerialTransport::ReadExactly(size_t count, std::vector<uint8_t>& out, int64_t timeoutMicros) {
+bool SerialTransport::ReadUpTo(size_t count, std::vector<uint8_t>& out, int64_t timeoutMicros) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(timeoutMicros);
   while (pending_.size() < count) {
     const auto left = std::chrono::duration_cast<std::chrono::microseconds>(
                           deadline - std::chrono::steady_clock::now())
                           .count();
-    if (left <= 0) return false;
+    if (left <= 0) break;
     if (!Pump(ToMs(left))) return false;
   }
-  out.assign(pending_.begin(), pending_.begin() + static_cast<ptrdiff_t>(count));
-  pending_.erase(pending_.begin(), pending_.begin() + static_cast<ptrdiff_t>(count));
+  const auto take = static_cast<ptrdiff_t>(std::min(count, pending_.size()));
+  out.assign(pending_.begin(), pending_.begin() + take);
+  pending_.erase(pending_.begin(), pending_.begin() + take);
   return true;
 }
 
@@ -147,7 +156,13 @@ bool SerialTransport::Write(std::span<const uint8_t> bytes) {
   if (!IsOpen()) return Fail(TransportError::kGone, device_ + " is not open");
   KeepAlive();
   if (!IsOpen()) return false;
-  return WriteRaw(bytes);
+  Echo echo = Echo::kMissing;
+  if (!WriteRaw(bytes, echo)) return false;
+  if (echo == Echo::kMissing) {
+    return Fail(TransportError::kEchoFailed, device_ + ": the tower did not echo what was sent");
+  }
+  NoteEcho(echo == Echo::kDamaged);
+  return true;
 }
 
 bool SerialTransport::Read(std::vector<uint8_t>& out, int64_t timeoutMicros) {
@@ -177,14 +192,16 @@ int64_t SerialTransport::NowMicros() {
 bool SerialTransport::TowerAlive() {
   if (!IsOpen()) return false;
   Discard();
-  return WriteRaw(kProbe);
+  Echo echo = Echo::kMissing;
+  return WriteRaw(kProbe, echo) && echo == Echo::kExact;
 }
 
 void SerialTransport::KeepAlive() {
   if (!IsOpen()) return;
   if (std::chrono::steady_clock::now() - lastSent_ < kKeepAliveInterval) return;
   const uint8_t byte = kKeepAliveByte;
-  WriteRaw({&byte, 1});
+  Echo ignored = Echo::kMissing;
+  WriteRaw({&byte, 1}, ignored);
 }
 
 link::TransportFactory SerialAndStandardTransports() {
