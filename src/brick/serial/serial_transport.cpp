@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <algorithm>
+#include <optional>
 #include <thread>
 
 namespace tolle::serial {
@@ -17,6 +18,10 @@ constexpr auto kKeepAliveInterval = std::chrono::seconds(4);
 constexpr uint8_t kProbe[] = {0x10, 0xFE, 0x10, 0xFE};
 // Time allowed beyond the bytes' own line time for the echo to come back.
 constexpr int64_t kEchoMarginMicros = 150'000;
+// The echo is found by the frame's first bytes (header and opcode): what comes before them
+// is a late reply to an earlier request (a brick that was held up answers every copy of a
+// request it got meanwhile).
+constexpr size_t kEchoAnchor = 4;
 
 TransportError ErrorKind(QSerialPort::SerialPortError error) {
   switch (error) {
@@ -122,11 +127,8 @@ bool SerialTransport::WriteRaw(std::span<const uint8_t> bytes, Echo& echo) {
     if (!port_->waitForBytesWritten(ToMs(lineTime + kEchoMarginMicros))) return DeviceFailed();
   }
   lastSent_ = std::chrono::steady_clock::now();
-  // The echo comes before anything else: as many bytes as were sent. Bytes of it that were
-  // lost on the way make the reply's first bytes count as echo; the reply's header may be cut
-  // by as much, which the link's reply search tolerates.
   std::vector<uint8_t> back;
-  if (!ReadUpTo(bytes.size(), back, lineTime + kEchoMarginMicros)) return false;
+  if (!ReadEcho(bytes, back, lineTime + kEchoMarginMicros)) return false;
   if (back.empty()) {
     echo = Echo::kMissing;
   } else if (std::equal(back.begin(), back.end(), bytes.begin(), bytes.end())) {
@@ -137,18 +139,31 @@ bool SerialTransport::WriteRaw(std::span<const uint8_t> bytes, Echo& echo) {
   return true;
 }
 
-bool SerialTransport::ReadUpTo(size_t count, std::vector<uint8_t>& out, int64_t timeoutMicros) {
+bool SerialTransport::ReadEcho(std::span<const uint8_t> sent, std::vector<uint8_t>& echo,
+                               int64_t timeoutMicros) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(timeoutMicros);
-  while (pending_.size() < count) {
+  const auto anchor = sent.first(std::min(sent.size(), kEchoAnchor));
+  std::optional<size_t> start;
+  while (true) {
+    if (!start) {
+      const auto at = std::search(pending_.begin(), pending_.end(), anchor.begin(), anchor.end());
+      if (at != pending_.end()) start = static_cast<size_t>(at - pending_.begin());
+    }
+    if (start && pending_.size() - *start >= sent.size()) break;
     const auto left = std::chrono::duration_cast<std::chrono::microseconds>(
                           deadline - std::chrono::steady_clock::now())
                           .count();
     if (left <= 0) break;
     if (!Pump(ToMs(left))) return false;
   }
-  const auto take = static_cast<ptrdiff_t>(std::min(count, pending_.size()));
-  out.assign(pending_.begin(), pending_.begin() + take);
-  pending_.erase(pending_.begin(), pending_.begin() + take);
+  // Without its start the echo is taken to be the first bytes that came, as many as were
+  // sent. Bytes of it that were lost on the way then make the reply's first bytes count as
+  // echo.
+  const size_t from = start.value_or(0);
+  const size_t take = std::min(sent.size(), pending_.size() - from);
+  echo.assign(pending_.begin() + static_cast<ptrdiff_t>(from),
+              pending_.begin() + static_cast<ptrdiff_t>(from + take));
+  pending_.erase(pending_.begin(), pending_.begin() + static_cast<ptrdiff_t>(from + take));
   return true;
 }
 

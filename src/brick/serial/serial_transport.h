@@ -43,9 +43,9 @@ class SerialTransport : public link::Transport {
   enum class Echo : uint8_t { kExact, kDamaged, kMissing };
   // Sends the bytes and reads their echo. False when the device failed.
   bool WriteRaw(std::span<const uint8_t> bytes, Echo& echo);
-  // Reads up to `count` bytes into `out` within the time-out (fewer when no more came).
-  // False when the device failed.
-  bool ReadUpTo(size_t count, std::vector<uint8_t>& out, int64_t timeoutMicros);
+  // Reads the echo of `sent` within the time-out (fewer bytes when no more came), dropping
+  // late replies that came before it. False when the device failed.
+  bool ReadEcho(std::span<const uint8_t> sent, std::vector<uint8_t>& echo, int64_t timeoutMicros);
   bool Pump(int timeoutMs);
   bool DeviceFailed();
 
