@@ -1,13 +1,10 @@
 // tollemarcher-cli on a served brick through the serial link, where the line matters: a port
 // left as it was found when the CLI is interrupted, the cause of a failure in its last error
 // line, and a battery reading above 32767 mV.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <termios.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -16,6 +13,7 @@
 
 #include "cli_fixture.h"
 #include "support/sim_process.h"
+#include "support/terminal_line.h"
 
 extern char** environ;
 
@@ -23,31 +21,16 @@ namespace {
 
 namespace fs = std::filesystem;
 using tolle::testing::CliRun;
+using tolle::testing::LineOf;
+using tolle::testing::SameLine;
 using tolle::testing::SimProcess;
-
-termios LineOf(const std::string& device) {
-  termios t{};
-  const int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-  if (fd >= 0) {
-    tcgetattr(fd, &t);
-    close(fd);
-  }
-  return t;
-}
-
-bool SameLine(const termios& a, const termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-         a.c_lflag == b.c_lflag && cfgetospeed(&a) == cfgetospeed(&b);
-}
 
 class SerialCliTest : public tolle::testing::CliTest {
  protected:
   void SetUp() override {
     if (!fs::exists(TOLLE_SIM_EXE)) GTEST_SKIP() << "tollemarcher-sim is not built";
   }
-  std::string Link(const SimProcess& sim) {
-    return " --port '" + sim.Device() + "' --brick rcx ";
-  }
+  std::string Link(const SimProcess& sim) { return " --port '" + sim.Device() + "' --brick rcx "; }
 };
 
 // Ctrl-C or a kill while a download is under way: the port is left as it was found, and the
@@ -67,8 +50,7 @@ TEST_F(SerialCliTest, InterruptedDownloadLeavesThePortAsFound) {
                                 "' >/dev/null 2>&1";
     const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
     pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ),
-              0);
+    ASSERT_EQ(posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
     // The CLI has the port once it runs at the tower's 2400 baud; then it is well into the
     // download of a body that takes seconds at that speed.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);

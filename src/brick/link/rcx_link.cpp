@@ -493,7 +493,8 @@ bool RcxLink::BodyHeld(Assembler::BodyKind kind, int16_t number, size_t size) {
     if (!value) return false;
     slot = *value;
   }
-  const auto reply = Exchange(encoder_.MemMap().bytes(), Traffic::kDownload, 0, Patience::kDownload);
+  const auto reply =
+      Exchange(encoder_.MemMap().bytes(), Traffic::kDownload, 0, Patience::kDownload);
   if (!reply) return false;
   const auto map = protocol::DecodeMemMap(*reply, kind_);
   if (!map) return false;
@@ -502,10 +503,10 @@ bool RcxLink::BodyHeld(Assembler::BodyKind kind, int16_t number, size_t size) {
   const size_t subs = rcx ? 40 : 4;
   const size_t bodies = rcx ? 90 : 8;
   const size_t codeEnd = rcx ? 90 : 10;
-  const size_t at = kind == Assembler::BodyKind::kSub
-                        ? (rcx ? 8 * static_cast<size_t>(slot) : 0) + static_cast<size_t>(number)
-                        : subs + (rcx ? 10 * static_cast<size_t>(slot) : 0) +
-                              static_cast<size_t>(number);
+  const size_t at =
+      kind == Assembler::BodyKind::kSub
+          ? (rcx ? 8 * static_cast<size_t>(slot) : 0) + static_cast<size_t>(number)
+          : subs + (rcx ? 10 * static_cast<size_t>(slot) : 0) + static_cast<size_t>(number);
   if (at >= bodies || codeEnd + 1 >= map->size()) return false;
   const auto address = [&](size_t k) { return static_cast<int>((*map)[k + 1]); };
   const int start = address(at);

@@ -75,6 +75,14 @@ bool AskRomAfterFirstMiss(uint8_t opcode) {
   }
 }
 
+// The time an attempt waits: its request and reply on the line, and the margin.
+int64_t AttemptTimeout(size_t frameBytes, int32_t replyLength, protocol::BrickKind kind,
+                       int64_t marginMicros) {
+  const size_t replyBytes =
+      protocol::FrameHeader(kind).size() + 2 * (static_cast<size_t>(replyLength) + 2);
+  return static_cast<int64_t>(frameBytes + replyBytes) * kMicrosPerByte + marginMicros;
+}
+
 bool RomAnswers(uint8_t opcode) {
   switch (opcode & ~protocol::kToggleBit) {
     case protocol::op::kPing:
@@ -119,7 +127,9 @@ std::optional<std::vector<uint8_t>> RcxLink::Attempt(std::span<const uint8_t> fr
   haveReplyEnd_ = true;
   if (!reply && !deviceFailed_) {
     quietGapOn_ = true;
-    cause = replyDamaged_ ? text::kDamagedReply : echoDamaged ? text::kDamagedEcho : text::kNoAnswer;
+    cause = replyDamaged_ ? text::kDamagedReply
+            : echoDamaged ? text::kDamagedEcho
+                          : text::kNoAnswer;
   }
   return reply;
 }
@@ -131,10 +141,8 @@ std::optional<bool> RcxLink::FirmwareRuns() {
   std::vector<uint8_t> request(ask.bytes().begin(), ask.bytes().end());
   request[0] = toggle_.Next(request[0]);
   const std::vector<uint8_t> frame = protocol::EncodeFrame(kind_, request);
-  const size_t replyBytes = protocol::FrameHeader(kind_).size() +
-                            2 * (static_cast<size_t>(protocol::ReplyLength(request, kind_)) + 2);
-  const int64_t timeout = static_cast<int64_t>(frame.size() + replyBytes) * kMicrosPerByte +
-                          options_.replyMarginMicros;
+  const int64_t timeout = AttemptTimeout(frame.size(), protocol::ReplyLength(request, kind_), kind_,
+                                         options_.replyMarginMicros);
   std::string cause;
   const auto reply = Attempt(frame, request, timeout, cause);
   if (!reply) return std::nullopt;
@@ -179,11 +187,8 @@ std::optional<std::vector<uint8_t>> RcxLink::Exchange(std::span<const uint8_t> p
     return reply;
   }
 
-  const size_t header = protocol::FrameHeader(kind_).size();
-  const size_t replyBytes = header + 2 * (static_cast<size_t>(replyLength) + 2);
   if (timeoutMicros == 0) {
-    timeoutMicros = static_cast<int64_t>(frame.size() + replyBytes) * kMicrosPerByte +
-                    options_.replyMarginMicros;
+    timeoutMicros = AttemptTimeout(frame.size(), replyLength, kind_, options_.replyMarginMicros);
   }
   const int retries =
       traffic == Traffic::kDownload ? options_.downloadRetries : options_.immediateRetries;

@@ -4,10 +4,10 @@
 // The tower hears its own infrared light, so every byte sent comes back as an echo before the
 // brick's reply. Write reads as many bytes as it sent: no echo at all means no tower (missing,
 // asleep or unplugged); an echo that came back damaged is noted (EchoDamaged) but is no
-// failure, since only the brick's reply can tell whether the brick heard the request. The tower switches itself off a few seconds
-// after it last sent: a keep-alive byte goes out when 4 s have passed without one. Every wait
-// has a time-out; there is no event loop and no thread. The program needs a QCoreApplication
-// (QSerialPort watches its device through it).
+// failure, since only the brick's reply can tell whether the brick heard the request. The tower
+// switches itself off a few seconds after it last sent: a keep-alive byte goes out when 4 s have
+// passed without one. Every wait has a time-out; there is no event loop and no thread. The program
+// needs a QCoreApplication (QSerialPort watches its device through it).
 #pragma once
 
 #include <QSerialPort>

@@ -10,12 +10,6 @@
 namespace tolle::link {
 namespace {
 
-sim::SimOptions RomOnly() {
-  sim::SimOptions options;
-  options.firmwarePresent = false;
-  return options;
-}
-
 class RomOnlyTest : public LinkFixture {
  protected:
   RomOnlyTest() : LinkFixture(RomOnly()) {}

@@ -78,12 +78,10 @@ TEST(FaultReplayTest, ProgramDownloadGetsThroughAndTheBrickHoldsTheBody) {
 TEST(FaultReplayTest, FirmwareDownloadGetsThroughAndTheBrickStartsIt) {
   tolle::testing::TempFolder temp;
   const std::string file = WriteSRecordFile(temp, kImageBytes);
-  sim::SimOptions romOnly;
-  romOnly.firmwarePresent = false;
   for (const Pattern& pattern : Patterns(kFirmwareLastBlock, false)) {
     SCOPED_TRACE(pattern.name);
     testing::RecordingScreen screen;
-    SimTransport sim(romOnly);
+    SimTransport sim(RomOnly());
     FaultTransport faulty(sim, pattern.plan);
     PBBRICK brick(screen, faulty);
     RcxLink& link = brick.Spirit1();

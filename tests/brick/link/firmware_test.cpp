@@ -11,12 +11,6 @@
 namespace tolle::link {
 namespace {
 
-sim::SimOptions RomOnly() {
-  sim::SimOptions options;
-  options.firmwarePresent = false;
-  return options;
-}
-
 class FirmwareTest : public ::testing::Test {
  protected:
   FirmwareTest() : sim_(RomOnly()) {}

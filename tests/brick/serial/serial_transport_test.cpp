@@ -3,10 +3,8 @@
 // QSerialPort at the tower's line settings. Skipped when the simulator was not built.
 #include "brick/serial/serial_transport.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -17,6 +15,7 @@
 #include "brick/link/rcx_link.h"
 #include "support/pty_proxy.h"
 #include "support/sim_process.h"
+#include "support/terminal_line.h"
 
 namespace tolle::serial {
 namespace {
@@ -27,6 +26,9 @@ constexpr const char* kSimExe = TOLLE_SIM_EXE;
 constexpr const char* kSimExe = "";
 #endif
 
+using tolle::testing::LineOf;
+using tolle::testing::SameLine;
+using tolle::testing::SetLine;
 using tolle::testing::SimProcess;
 
 class SerialTransportTest : public ::testing::Test {
@@ -71,30 +73,6 @@ TEST_F(SerialTransportTest, TowerWithoutEchoIsReported) {
   EXPECT_NE(link.LastError().find("echo"), std::string::npos) << link.LastError();
 }
 
-// The terminal settings of a device, read through a descriptor of our own.
-termios LineOf(const std::string& device) {
-  termios t{};
-  const int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-  if (fd >= 0) {
-    tcgetattr(fd, &t);
-    close(fd);
-  }
-  return t;
-}
-
-void SetLine(const std::string& device, const termios& t) {
-  const int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(tcsetattr(fd, TCSANOW, &t), 0);
-  close(fd);
-}
-
-bool SameLine(const termios& a, const termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-         a.c_lflag == b.c_lflag && cfgetispeed(&a) == cfgetispeed(&b) &&
-         cfgetospeed(&a) == cfgetospeed(&b);
-}
-
 // Another program left the port in a state of its own: odd parity without a parity bit (what
 // a pseudo-terminal keeps of 8O1), line editing and echo on, 300 baud. The link starts from a
 // clean line anyway and leaves the port as it found it.
@@ -107,7 +85,7 @@ TEST_F(SerialTransportTest, PortLeftInAnOddStateIsUsedAndPutBack) {
   odd.c_iflag |= ICRNL | IXON;
   cfsetispeed(&odd, B300);
   cfsetospeed(&odd, B300);
-  SetLine(sim.Device(), odd);
+  ASSERT_TRUE(SetLine(sim.Device(), odd));
   const termios found = LineOf(sim.Device());
   {
     SerialTransport transport(sim.Device());
