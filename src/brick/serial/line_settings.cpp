@@ -90,9 +90,7 @@ bool LineSettings::Take(const std::string& device, TransportError& kind, std::st
     error = device + ": " + std::strerror(why);
     return false;
   }
-  termios found{};
-  const termios plain = PlainRaw();
-  if (tcgetattr(fd, &found) != 0 || tcsetattr(fd, TCSANOW, &plain) != 0) {
+  if (tcgetattr(fd, &found_) != 0) {
     const int why = errno;
     ::close(fd);
     kind = TransportError::kSetupFailed;
@@ -100,16 +98,25 @@ bool LineSettings::Take(const std::string& device, TransportError& kind, std::st
     return false;
   }
   fd_ = fd;
-  found_ = found;
-  slot_ = Publish(fd_, found_);
   return true;
+}
+
+bool LineSettings::MakePlain(std::string& error) {
+  if (fd_ < 0) return false;
+  if (slot_ < 0) slot_ = Publish(fd_, found_);
+  changed_ = true;
+  const termios plain = PlainRaw();
+  if (tcsetattr(fd_, TCSANOW, &plain) == 0) return true;
+  error = std::strerror(errno);
+  return false;
 }
 
 void LineSettings::Release() {
   if (fd_ < 0) return;
   Withdraw(slot_);
   slot_ = -1;
-  tcsetattr(fd_, TCSANOW, &found_);
+  if (changed_) tcsetattr(fd_, TCSANOW, &found_);
+  changed_ = false;
   ::close(fd_);
   fd_ = -1;
 }

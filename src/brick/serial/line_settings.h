@@ -23,16 +23,18 @@ class LineSettings {
   LineSettings(const LineSettings&) = delete;
   LineSettings& operator=(const LineSettings&) = delete;
 
-  // Opens the device, keeps its settings and gives it the plain raw state. False, with the
-  // reason in `kind` and `error`, when the device cannot be opened or is not a terminal.
+  // Opens the device and keeps its settings, changing nothing yet. False, with the reason in
+  // `kind` and `error`, when the device cannot be opened or is not a terminal.
   bool Take(const std::string& device, link::TransportError& kind, std::string& error);
-  // Puts the found settings back and closes the device (nothing when not taken).
+  // Gives the line the plain raw state (once the device is ours: QSerialPort has locked it).
+  bool MakePlain(std::string& error);
+  // Puts the found settings back, if they were changed, and closes the device.
   void Release();
-  bool Taken() const { return fd_ >= 0; }
 
  private:
   int fd_ = -1;
   int slot_ = -1;
+  bool changed_ = false;
   termios found_{};
 };
 

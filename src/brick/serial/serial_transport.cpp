@@ -59,9 +59,10 @@ bool SerialTransport::IsOpen() const {
 bool SerialTransport::Open() {
   if (IsOpen()) return true;
   ClearError();
-  TransportError kind = TransportError::kNone;
-  std::string why;
-  if (!line_.Take(device_, kind, why)) return Fail(kind, why);
+  // The settings found are kept before QSerialPort changes anything.
+  TransportError lineError = TransportError::kNone;
+  std::string lineWhy;
+  if (!line_.Take(device_, lineError, lineWhy)) return Fail(lineError, lineWhy);
   port_ = std::make_unique<QSerialPort>();
   port_->setPortName(QString::fromStdString(device_));
   if (!port_->open(QIODevice::ReadWrite)) {
@@ -70,6 +71,10 @@ bool SerialTransport::Open() {
     port_.reset();
     line_.Release();
     return Fail(kind, device_ + ": " + why);
+  }
+  if (!line_.MakePlain(lineWhy)) {
+    Close();
+    return Fail(TransportError::kSetupFailed, device_ + ": " + lineWhy);
   }
   const bool setUp =
       port_->setBaudRate(QSerialPort::Baud2400) && port_->setDataBits(QSerialPort::Data8) &&
