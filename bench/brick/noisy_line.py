@@ -5,7 +5,8 @@ A pseudo-terminal proxy stands between the client and `tollemarcher-sim --pty --
 the bytes that pass in either direction, seeded: single bits flipped at a rate, or bursts of
 lost bytes. Each case runs once per seed against a fresh simulated brick, and every reported
 success is checked on the brick through its own, clean pseudo-terminal (the program is run and
-its sum read back; a firmware must be running). A run ends as "ok", "failed" (the client said
+its sum read back; a firmware must be running), or, for a datalog upload, against the values the
+brick logged. A run ends as "ok", "failed" (the client said
 so), "FALSE SUCCESS" (the client said ok, the brick disagrees) or "hung".
 
   bench/brick/noisy_line.py [--build DIR] [--cli PATH] [--runs N] [--only SUBSTRING]
@@ -40,6 +41,28 @@ def write_programs(folder):
         f.writelines(f"  x += {i};\n" for i in range(1, 201))
         f.write("}\n")
     return rcp, nqc
+
+
+DATALOG = [7 * i for i in range(1, 100)]  # what the datalog program logs
+
+
+def write_datalog_program(folder):
+    path = os.path.join(folder, "log.rcp")
+    with open(path, "w") as f:
+        f.write("SetDataLog(99)\nBeginOfTask(0)\nSetVar(1,2,0)\nLoop(2,99)\nSumVar(1,2,7)\n"
+                "DatalogNext(0,1)\nEndLoop()\nEndOfTask()\n")
+    return path
+
+
+def logged_values(client, text):
+    """The values of an upload's output: NQC prints one a line, ours --csv rows after entry 0."""
+    try:
+        if client == "nqc":
+            return [int(line) for line in text.split()]
+        rows = [line.split(",") for line in text.splitlines()[2:]]
+        return [int(row[3]) for row in rows]
+    except (ValueError, IndexError):
+        return None
 
 
 def write_firmware(folder, size=4000):
@@ -117,35 +140,44 @@ def start_sim(sim, firmware):
 def run_case(tools, client, operation, seed, flip, burst, files, timeout):
     firmware = operation == "firmware"
     process, device = start_sim(tools.sim, firmware)
+    clean_link = ["--port", device, "--brick", "rcx"]
+    check = [tools.check_cli, "--config-dir", files["folder"]]
+    if operation == "datalog":
+        subprocess.run(check + ["download"] + clean_link + [files["log"]], capture_output=True)
+        subprocess.run(check + ["send"] + clean_link + ["StartTask(0)"], capture_output=True)
+        time.sleep(0.5)
     proxy = Proxy(device, seed, flip, burst)
     cli = [tools.cli, "--config-dir", files["folder"]]
-    clean = cli[:]
-    clean_link = ["--port", device, "--brick", "rcx"]
-    if client == "nqc":
-        command = ["nqc", "-TRCX", "-S" + proxy.path]
-        command += ["-firmware", files["firmware"]] if firmware else ["-d", files["nqc"]]
-    else:
-        link = ["--port", proxy.path, "--brick", "rcx"]
-        command = cli + (["firmware"] + link + [files["firmware"]] if firmware
-                         else ["download"] + link + [files["rcp"]])
+    link = ["--port", proxy.path, "--brick", "rcx"]
+    commands = {
+        ("nqc", "firmware"): ["nqc", "-TRCX", "-S" + proxy.path, "-firmware", files["firmware"]],
+        ("nqc", "program"): ["nqc", "-TRCX", "-S" + proxy.path, "-d", files["nqc"]],
+        ("nqc", "datalog"): ["nqc", "-TRCX", "-S" + proxy.path, "-datalog"],
+        ("tollemarcher", "firmware"): cli + ["firmware"] + link + [files["firmware"]],
+        ("tollemarcher", "program"): cli + ["download"] + link + [files["rcp"]],
+        ("tollemarcher", "datalog"): cli + ["datalog", "--csv"] + link,
+    }
+    output = ""
     try:
-        reported = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                  timeout=timeout).returncode == 0
+        run = subprocess.run(commands[(client, operation)], capture_output=True, text=True,
+                             errors="replace", timeout=timeout)
+        reported, output = run.returncode == 0, run.stdout
     except subprocess.TimeoutExpired:
         reported = None
     proxy.close()
     held = False
     if reported:
-        if firmware:
-            version = subprocess.run([tools.check_cli, "--config-dir", files["folder"], "version"]
-                                     + clean_link, capture_output=True, text=True).stdout
+        if operation == "datalog":
+            held = logged_values(client, output) == DATALOG
+        elif firmware:
+            version = subprocess.run(check + ["version"] + clean_link, capture_output=True,
+                                     text=True).stdout
             held = "firmware 3.09" in version
         else:
-            subprocess.run([tools.check_cli, "--config-dir", files["folder"], "send"] + clean_link
-                           + ["StartTask(0)"], capture_output=True)
+            subprocess.run(check + ["send"] + clean_link + ["StartTask(0)"], capture_output=True)
             time.sleep(0.3)
-            value = subprocess.run([tools.check_cli, "--config-dir", files["folder"], "poll"]
-                                   + clean_link + ["0", "0"], capture_output=True, text=True).stdout
+            value = subprocess.run(check + ["poll"] + clean_link + ["0", "0"], capture_output=True,
+                                   text=True).stdout
             held = value.strip() == str(SUM)
     process.terminate()
     process.wait()
@@ -161,6 +193,7 @@ CASES = [
     ("0.1% damaged", "firmware", 0.001, 0.0),
     ("0.1% damaged", "program", 0.001, 0.0),
     ("0.5% damaged", "program", 0.005, 0.0),
+    ("0.5% damaged", "datalog", 0.005, 0.0),
     ("bursts of lost bytes", "program", 0.0, 0.002),
     ("bursts of lost bytes", "firmware", 0.0, 0.0005),
 ]
@@ -181,7 +214,8 @@ def main():
     clients = [c for c in options.clients.split(",") if c != "nqc" or shutil.which("nqc")]
     with tempfile.TemporaryDirectory() as folder:
         rcp, nqc = write_programs(folder)
-        files = {"folder": folder, "rcp": rcp, "nqc": nqc, "firmware": write_firmware(folder)}
+        files = {"folder": folder, "rcp": rcp, "nqc": nqc, "firmware": write_firmware(folder),
+                 "log": write_datalog_program(folder)}
         print(f"{'case':<24} {'operation':<9} " + " ".join(f"{c:>14}" for c in clients))
         for name, operation, flip, burst in CASES:
             if options.only not in f"{name} {operation}":

@@ -166,7 +166,8 @@ std::optional<std::vector<DatalogEntry>> RcxLink::UploadDatalog(int16_t from, in
     Failed(request.error);
     return std::nullopt;
   }
-  const auto reply = Exchange(request.bytes(), Traffic::kImmediate);
+  // Up to 150 bytes of log in one reply: a long transfer, as patient as a download's blocks.
+  const auto reply = Exchange(request.bytes(), Traffic::kImmediate, 0, Patience::kDownload);
   if (!reply) return std::nullopt;
   return protocol::DecodeDatalog(*reply);
 }

@@ -75,10 +75,11 @@ struct LinkOptions {
   // Retries after the first attempt (0..10).
   int16_t immediateRetries = 3;
   int16_t downloadRetries = 3;
-  // A request of a download under way (begin, blocks, firmware set-up) is also retried until
-  // both this long has passed since its first attempt and it has had this many attempts, so a
-  // brick that is out of reach for a moment (a hand in the beam) does not break the download
-  // off, and a long firmware block gets as many attempts as brickOS's firmdl3 gives it.
+  // A request of a download under way (begin, blocks, firmware set-up) and a datalog upload
+  // are also retried until both this long has passed since their first attempt and they have
+  // had this many attempts, so a brick that is out of reach for a moment (a hand in the beam)
+  // does not break the transfer off, and a long firmware block gets as many attempts as
+  // brickOS's firmdl3 gives it.
   int64_t downloadPatienceMicros = 5'000'000;
   int downloadPatienceAttempts = 10;
   // Time allowed for a reply beyond the time its request and reply take on the line.
@@ -248,7 +249,7 @@ class RcxLink : public BrickControl {
 
   // The request channel (request_channel.cpp).
   // How long a request is retried: its traffic's retry count, or also for as long as the
-  // download patience lasts (requests of a download under way).
+  // download patience lasts (requests of a download under way, datalog uploads).
   enum class Patience : uint8_t { kRetries, kDownload };
   // One request and its reply data (empty for a request the brick never answers); nullopt
   // when no usable reply came after all attempts, with the cause in lastError_. lastAttempts_

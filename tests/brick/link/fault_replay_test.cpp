@@ -1,7 +1,8 @@
 // Fault patterns of a disturbed infrared line replayed through the fault transport: the reply
 // to the last block lost, damaged echoes, a brick out of reach for two seconds, random damage
 // to 0.1 % and 0.5 % of the bytes and bursts of lost bytes. A program download and a firmware
-// download must each get through, and the brick must then hold exactly what was sent.
+// download must each get through, and the brick must then hold exactly what was sent; a
+// datalog upload must bring back exactly what the brick logged.
 #include <string>
 #include <vector>
 
@@ -35,16 +36,17 @@ FaultPlan Noise(uint32_t seed, double corruptRate, double burstRate) {
   return plan;
 }
 
-std::vector<Pattern> Patterns(uint64_t lastBlock, bool heavyNoise) {
+// `last`: the write of the last request; `stallAt`: a write in the middle.
+std::vector<Pattern> Patterns(uint64_t last, int64_t stallAt, bool heavyNoise) {
   std::vector<Pattern> patterns;
   FaultPlan lost;
-  lost.dropAfterWrite = {lastBlock};
-  patterns.push_back({"the last block's reply lost", lost});
+  lost.dropAfterWrite = {last};
+  patterns.push_back({"the last request's reply lost", lost});
   FaultPlan echoes;
-  echoes.badEchoOnWrite = {1, 2, 3, lastBlock};
+  echoes.badEchoOnWrite = {0, 1, 2, 3, last};
   patterns.push_back({"damaged echoes", echoes});
   FaultPlan stall;
-  stall.stallAtWrite = 4;
+  stall.stallAtWrite = stallAt;
   stall.stallMicros = 2'000'000;
   patterns.push_back({"the brick out of reach for 2 s", stall});
   for (uint32_t seed = 1; seed <= 10; ++seed) {
@@ -57,7 +59,7 @@ std::vector<Pattern> Patterns(uint64_t lastBlock, bool heavyNoise) {
 }
 
 TEST(FaultReplayTest, ProgramDownloadGetsThroughAndTheBrickHoldsTheBody) {
-  for (const Pattern& pattern : Patterns(kProgramLastBlock, true)) {
+  for (const Pattern& pattern : Patterns(kProgramLastBlock, 4, true)) {
     SCOPED_TRACE(pattern.name);
     testing::RecordingScreen screen;
     SimTransport sim;
@@ -78,7 +80,7 @@ TEST(FaultReplayTest, ProgramDownloadGetsThroughAndTheBrickHoldsTheBody) {
 TEST(FaultReplayTest, FirmwareDownloadGetsThroughAndTheBrickStartsIt) {
   tolle::testing::TempFolder temp;
   const std::string file = WriteSRecordFile(temp, kImageBytes);
-  for (const Pattern& pattern : Patterns(kFirmwareLastBlock, false)) {
+  for (const Pattern& pattern : Patterns(kFirmwareLastBlock, 4, false)) {
     SCOPED_TRACE(pattern.name);
     testing::RecordingScreen screen;
     SimTransport sim(RomOnly());
@@ -89,6 +91,38 @@ TEST(FaultReplayTest, FirmwareDownloadGetsThroughAndTheBrickStartsIt) {
     EXPECT_TRUE(link.DownloadFirmware(file)) << link.LastError();
     EXPECT_TRUE(screen.boxes.empty()) << "no error box";
     EXPECT_TRUE(sim.Brick().FirmwareRunning()) << "the ROM checked the image and started it";
+  }
+}
+
+TEST(FaultReplayTest, DatalogUploadBringsBackWhatWasLogged) {
+  for (const Pattern& pattern : Patterns(1, 1, true)) {
+    SCOPED_TRACE(pattern.name);
+    testing::RecordingScreen screen;
+    SimTransport sim;
+    {
+      RcxLink clean(&screen, sim);
+      clean.BrickKind(1);
+      ASSERT_TRUE(clean.OpenLink());
+      ASSERT_TRUE(clean.SetDataLog(99));
+      for (int16_t i = 1; i <= 99; ++i) {
+        ASSERT_TRUE(clean.SetVar(1, 2, static_cast<int16_t>(7 * i)));
+        ASSERT_TRUE(clean.DatalogNext(0, 1));
+      }
+    }
+    FaultTransport faulty(sim, pattern.plan);
+    RcxLink link(&screen, faulty);
+    link.BrickKind(1);
+    ASSERT_TRUE(link.OpenLink());
+    // The station's pieces: entries 1 to 50, then 51 to 99.
+    const auto first = link.UploadDatalog(1, 50);
+    const auto second = link.UploadDatalog(51, 49);
+    ASSERT_TRUE(first && second) << link.LastError();
+    std::vector<int16_t> values;
+    for (const auto* piece : {&*first, &*second}) {
+      for (const DatalogEntry& entry : *piece) values.push_back(entry.value);
+    }
+    ASSERT_EQ(values.size(), 99u);
+    for (size_t i = 0; i < values.size(); ++i) EXPECT_EQ(values[i], 7 * static_cast<int>(i + 1));
   }
 }
 
