@@ -44,8 +44,10 @@ int RunDownloadCommand(const Request& request, CliContext& context) {
   session.screen().Flush();
   if (!outcome.brickAnswered) return session.Fail(session.CannotLocate());
   if (!outcome.allLinesValid) {
-    return session.Fail(outcome.sendingStarted ? "the download stopped at a line that failed"
-                                               : "the program has errors; nothing was sent");
+    if (!outcome.sendingStarted) return session.Fail("the program has errors; nothing was sent");
+    const std::string cause = session.link().LastError();
+    return session.Fail("the download stopped at a line that failed" +
+                        (cause.empty() ? "" : ": " + cause));
   }
   const size_t bytes = station::ProgramBytes(session.link().TakeAssembledBodies());
   context.out << station::DownloadSummary(std::filesystem::path(file).filename().string(),
@@ -155,8 +157,10 @@ int RunMemMapCommand(const Request& request, CliContext& context) {
   if (!session.Ready()) return kExitLineFailed;
   if (!session.Connect()) return kExitLineFailed;
   const auto map = session.link().MemMap();
-  if (!map || map->empty() || map->front() == 0)
-    return session.Fail("the memory map could not be read");
+  if (!map || map->empty() || map->front() == 0) {
+    const std::string cause = session.link().LastError();
+    return session.Fail("the memory map could not be read" + (cause.empty() ? "" : ": " + cause));
+  }
   std::ostream& out = context.out;
   out << "ErrorCode: " << map->front() << '\n';
   if (session.IsRcx()) {
@@ -187,7 +191,8 @@ int RunBatteryCommand(const Request& request, CliContext& context) {
   if (!level || *level == 0) {
     return session.Fail("Brick could not be communicated with to check battery status.");
   }
-  context.out << *level << " mV\n";
+  // The brick sends an unsigned 16-bit number of millivolts.
+  context.out << static_cast<uint16_t>(*level) << " mV\n";
   return kExitOk;
 }
 

@@ -70,7 +70,7 @@ class Listing {
   void Request(std::span<const uint8_t> payload) {
     std::vector<uint8_t> request(payload.begin(), payload.end());
     // The alternating bit depends on the request before; the listing shows the base form.
-    request[0] &= static_cast<uint8_t>(~protocol::kToggleBit);
+    request[0] = protocol::BaseOpcode(request[0]);
     switch (request[0]) {
       case protocol::op::kBeginTask:
       case protocol::op::kBeginSub:
