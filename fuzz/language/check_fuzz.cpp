@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Globals g;
   g.giBrickType = (mode & 2) ? kRcx : kCyberMaster;
   testing::RecordingScreen screen;
-  fuzz::AnsweringBrick brick;
+  testing::FakeBrick brick = fuzz::AnsweringBrick();
   Language lang(g, screen, brick);
   if (mode & 1) {
     RunDownload(lang, std::move(text), folder);

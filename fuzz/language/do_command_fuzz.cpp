@@ -6,6 +6,7 @@
 
 #include "fuzz_support.h"
 #include "language/language.h"
+#include "shared/null_brick.h"
 #include "support/recording_screen.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   g.gDefines[2] = {"EMPTY", ""};
   testing::RecordingScreen screen;
   NullBrick silent;
-  fuzz::AnsweringBrick answering;
+  testing::FakeBrick answering = fuzz::AnsweringBrick();
   BrickControl& brick = (mode & 32) ? static_cast<BrickControl&>(answering) : silent;
   Language lang(g, screen, brick);
   if (mode & 64) {

@@ -9,34 +9,20 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
-#include "shared/null_brick.h"
+#include "support/fake_brick.h"
 
 namespace tolle::fuzz {
 
-class AnsweringBrick : public NullBrick {
- public:
-  bool IsBrickAlive() override { return true; }
-  std::optional<int16_t> Poll(int16_t, int16_t number) override { return number; }
-  std::optional<std::vector<int16_t>> MemMap() override { return std::vector<int16_t>{1, 2, 3}; }
-  std::optional<std::vector<DatalogEntry>> UploadDatalog(int16_t from, int16_t size) override {
-    std::vector<DatalogEntry> entries(static_cast<size_t>(size < 0 ? 0 : size % 60),
-                                      DatalogEntry{1, from, 40});
-    if (entries.empty()) entries.push_back({0, 0, 40});
-    return entries;
-  }
-  std::optional<RetransmitStats> GetShortTermRetransStatistics() override {
-    return RetransmitStats{};
-  }
-  std::optional<RetransmitStats> GetLongTermRetransmitStatistics() override {
-    return RetransmitStats{};
-  }
-  bool SetVar(int16_t, int16_t, int16_t) override { return true; }
-  bool On(std::string_view) override { return true; }
-  bool BeginOfTask(int16_t) override { return true; }
-  bool EndOfTask() override { return true; }
-  bool SetDataLog(int16_t) override { return true; }
-};
+// A brick that answers everything: every operation succeeds, and its datalog holds 40 entries,
+// so ranges within it pass the check.
+inline testing::FakeBrick AnsweringBrick() {
+  testing::FakeBrick brick;
+  brick.memMap = {1, 2, 3};
+  brick.SetDatalog(std::vector<DatalogEntry>(40, DatalogEntry{1, 0, 40}));
+  return brick;
+}
 
 // A fresh folder under the temporary folder with a few include files in it: a chain, a
 // self-include and an empty file. It is removed when the fuzzer exits.

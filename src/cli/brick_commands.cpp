@@ -7,7 +7,6 @@
 #include <optional>
 
 #include "cli/brick_session.h"
-#include "cli/listing_command.h"
 #include "cli/read_program.h"
 #include "language/driver.h"
 #include "shared/numbers.h"
@@ -24,14 +23,9 @@ constexpr std::string_view kNoCyberMasterDatalog =
 constexpr std::string_view kNoCyberMasterFirmware =
     "This command is not valid for the Cybermaster system!";
 
-std::filesystem::path FolderOf(const std::string& file) {
-  std::error_code error;
-  return std::filesystem::absolute(file, error).parent_path();
-}
-
 }  // namespace
 
-// ---- download, send -------------------------------------------------------------------------
+// ---- download, send ---------------------------------------------------------------------------
 
 int RunDownloadCommand(const Request& request, CliContext& context) {
   const std::string& file = request.file;
@@ -45,12 +39,15 @@ int RunDownloadCommand(const Request& request, CliContext& context) {
   if (!session.Ready()) return kExitLineFailed;
   session.SayWhereItRuns();
   const auto started = std::chrono::steady_clock::now();
-  const DownloadOutcome outcome = RunDownload(session.language(), std::move(*text), FolderOf(file));
+  const DownloadOutcome outcome =
+      RunDownload(session.language(), std::move(*text), ProgramFolder(file));
   session.screen().Flush();
   if (!outcome.brickAnswered) return session.Fail(session.CannotLocate());
   if (!outcome.allLinesValid) {
-    return session.Fail(outcome.sendingStarted ? "the download stopped at a line that failed"
-                                               : "the program has errors; nothing was sent");
+    if (!outcome.sendingStarted) return session.Fail("the program has errors; nothing was sent");
+    const std::string cause = session.link().LastError();
+    return session.Fail("the download stopped at a line that failed" +
+                        (cause.empty() ? "" : ": " + cause));
   }
   const size_t bytes = station::ProgramBytes(session.link().TakeAssembledBodies());
   context.out << station::DownloadSummary(std::filesystem::path(file).filename().string(),
@@ -160,8 +157,10 @@ int RunMemMapCommand(const Request& request, CliContext& context) {
   if (!session.Ready()) return kExitLineFailed;
   if (!session.Connect()) return kExitLineFailed;
   const auto map = session.link().MemMap();
-  if (!map || map->empty() || map->front() == 0)
-    return session.Fail("the memory map could not be read");
+  if (!map || map->empty() || map->front() == 0) {
+    const std::string cause = session.link().LastError();
+    return session.Fail("the memory map could not be read" + (cause.empty() ? "" : ": " + cause));
+  }
   std::ostream& out = context.out;
   out << "ErrorCode: " << map->front() << '\n';
   if (session.IsRcx()) {
@@ -192,7 +191,8 @@ int RunBatteryCommand(const Request& request, CliContext& context) {
   if (!level || *level == 0) {
     return session.Fail("Brick could not be communicated with to check battery status.");
   }
-  context.out << *level << " mV\n";
+  // The brick sends an unsigned 16-bit number of millivolts.
+  context.out << static_cast<uint16_t>(*level) << " mV\n";
   return kExitOk;
 }
 

@@ -8,7 +8,6 @@
 //   memmap                   the memory map, labelled
 //   battery | version | stats
 //   firmware FILE            firmware download (progress bar), then the unlock answer
-//   listing FILE             the bytecode a download of FILE would send (no brick needed)
 //
 // Each answers the exit status: 0 success, 1 a brick or line failure (one line on standard
 // error), 2 usage.

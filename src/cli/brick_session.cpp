@@ -59,8 +59,8 @@ BrickSession::BrickSession(const LinkArgs& args, CliContext& context)
 }
 
 void BrickSession::SayWhereItRuns() {
-  if (said_ || place_.comPort == 0 || station::KindOfDevice(place_.device) !=
-                                           station::DeviceKind::kSimulated) {
+  if (said_ || place_.comPort == 0 ||
+      station::KindOfDevice(place_.device) != station::DeviceKind::kSimulated) {
     return;
   }
   said_ = true;

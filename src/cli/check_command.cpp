@@ -22,15 +22,10 @@ int RunCheckCommand(const Request& request, CliContext& context) {
   }
   auto station = std::make_unique<station::Station>(context.StationPaths());
   if (!ApplyLinkArgs(*station, request.link, /*needsPort=*/false, context)) return kExitLineFailed;
-  std::filesystem::path programDir;
-  if (request.file != "-") {
-    std::error_code error;
-    programDir = std::filesystem::absolute(request.file, error).parent_path();
-  }
   StdoutScreen screen(context.out, context.err);
   NullBrick brick;
   Language lang(station->State(), screen, brick);
-  RunSyntaxCheck(lang, std::move(*text), programDir);
+  RunSyntaxCheck(lang, std::move(*text), ProgramFolder(request.file));
   screen.Flush();
   return screen.HadErrors() ? kExitLineFailed : kExitOk;
 }

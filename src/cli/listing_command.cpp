@@ -12,6 +12,7 @@
 #include "brick/link/sim_transport.h"
 #include "brick/protocol/disassembler.h"
 #include "brick/protocol/frame.h"
+#include "cli/brick_session.h"
 #include "cli/read_program.h"
 #include "cli/stdout_screen.h"
 #include "language/driver.h"
@@ -69,7 +70,7 @@ class Listing {
   void Request(std::span<const uint8_t> payload) {
     std::vector<uint8_t> request(payload.begin(), payload.end());
     // The alternating bit depends on the request before; the listing shows the base form.
-    request[0] &= static_cast<uint8_t>(~protocol::kToggleBit);
+    request[0] = protocol::BaseOpcode(request[0]);
     switch (request[0]) {
       case protocol::op::kBeginTask:
       case protocol::op::kBeginSub:
@@ -99,11 +100,6 @@ class Listing {
   std::ostringstream text_;
 };
 
-std::filesystem::path FolderOf(const std::string& file) {
-  std::error_code error;
-  return std::filesystem::absolute(file, error).parent_path();
-}
-
 }  // namespace
 
 int RunListingCommand(const Request& request, CliContext& context) {
@@ -126,7 +122,7 @@ int RunListingCommand(const Request& request, CliContext& context) {
   listing.SetLink(link);
   Language lang(g, screen, link);
   lang.dryRun = true;
-  const DownloadOutcome outcome = RunDownload(lang, std::move(*text), FolderOf(file));
+  const DownloadOutcome outcome = RunDownload(lang, std::move(*text), ProgramFolder(file));
   screen.Flush();
   if (!outcome.allLinesValid) return settings.Fail("the program has errors: no listing");
   listing.Bodies();

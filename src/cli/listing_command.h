@@ -9,9 +9,6 @@
 // is listed when a line fails.
 #pragma once
 
-#include <string>
-
-#include "cli/brick_session.h"
 #include "cli/cli_context.h"
 #include "cli/request.h"
 

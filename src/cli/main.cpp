@@ -21,6 +21,8 @@ std::filesystem::path ExecutableFolder(const char* argv0) {
 
 int main(int argc, char** argv) {
   tolle::serial::SerialRuntime serialRuntime(argc, argv);
+  // Ctrl-C or a kill in the middle of a transfer leaves the serial port as it was found.
+  tolle::serial::PutLinesBackOnSignals();
   std::ios::sync_with_stdio(false);
   tolle::cli::CliContext context{std::cout, std::cerr, ExecutableFolder(argv[0]), {}};
   const int status = tolle::cli::RunCommandLine(argc, argv, context);

@@ -16,4 +16,10 @@ std::optional<std::string> ReadProgram(const std::string& name, std::string& rea
   return std::nullopt;
 }
 
+std::filesystem::path ProgramFolder(const std::string& name) {
+  if (name == "-") return {};
+  std::error_code error;
+  return std::filesystem::absolute(name, error).parent_path();
+}
+
 }  // namespace tolle::cli

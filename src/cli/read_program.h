@@ -1,6 +1,7 @@
 // Reading a program file for the subcommands of tollemarcher-cli.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -10,5 +11,9 @@ namespace tolle::cli {
 // pipe, a terminal, a device. nullopt with a one-line reason when it cannot be read (a folder,
 // a missing or unreadable file) or holds more than a program may (kMaxTextBytes).
 std::optional<std::string> ReadProgram(const std::string& name, std::string& reason);
+
+// Where the program's relative #INCLUDE names are looked up first: the folder of the file
+// (empty, so the current folder, for standard input).
+std::filesystem::path ProgramFolder(const std::string& name);
 
 }  // namespace tolle::cli

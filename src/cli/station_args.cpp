@@ -14,6 +14,34 @@ std::string ConfigFolderProblem(const CliContext& context) {
          (std::filesystem::exists(context.configFolder, error) ? "not a folder" : "no such folder");
 }
 
+// The problems of RCX.CFG when the options leave one of its settings open (none otherwise).
+std::vector<std::string> LoadOpenSettings(station::Station& station, const LinkArgs& args,
+                                          bool needsPort) {
+  if (!args.brick.empty() && (!needsPort || !args.port.empty())) return {};
+  return station.LoadSettings();
+}
+
+// Sets the port the options name, or keeps RCX.CFG's; a COM name is read from PORTS.CFG,
+// whose problems are answered.
+std::vector<std::string> ApplyPort(station::Station& station, const std::string& port,
+                                   LinkPlace& place) {
+  Globals& g = station.State();
+  std::string why;
+  const auto named =
+      port.empty() ? station::PortName{g.giComPort + 1, {}} : station::ParsePortName(port, why);
+  if (!named) return {why};
+  std::vector<std::string> problems;
+  if (named->port != 0) {
+    g.giComPort = static_cast<int16_t>(named->port - 1);
+    place.comPort = named->port;
+    problems = station.LoadPorts();
+  } else {
+    station.Ports().SetDevice(g.giComPort + 1, named->device);
+  }
+  place.device = station.Ports().Device(g.giComPort + 1);
+  return problems;
+}
+
 }  // namespace
 
 std::string LinkPlace::Describe() const {
@@ -26,28 +54,17 @@ std::optional<LinkPlace> ApplyLinkArgs(station::Station& station, const LinkArgs
   std::vector<std::string> problems;
   if (std::string folder = ConfigFolderProblem(context); !folder.empty()) {
     problems.push_back(std::move(folder));
-  } else if (args.brick.empty() || (needsPort && args.port.empty())) {
-    problems = station.LoadSettings();
+  } else {
+    problems = LoadOpenSettings(station, args, needsPort);
   }
-  Globals& g = station.State();
-  if (const auto kind = BrickKindNamed(args.brick)) g.giBrickType = BrickNumber(*kind);
+  if (const auto kind = BrickKindNamed(args.brick)) {
+    station.State().giBrickType = BrickNumber(*kind);
+  }
   LinkPlace place;
-  if (needsPort && problems.empty()) {
-    std::string why;
-    const auto named = args.port.empty() ? station::PortName{g.giComPort + 1, {}}
-                                         : station::ParsePortName(args.port, why);
-    if (!named) {
-      problems.push_back(why);
-    } else if (named->port != 0) {
-      g.giComPort = static_cast<int16_t>(named->port - 1);
-      place.comPort = named->port;
-      problems = station.LoadPorts();
-    } else {
-      station.Ports().SetDevice(g.giComPort + 1, named->device);
-    }
-    place.device = station.Ports().Device(g.giComPort + 1);
+  if (needsPort && problems.empty()) problems = ApplyPort(station, args.port, place);
+  for (const std::string& problem : problems) {
+    context.err << "tollemarcher-cli: " << problem << '\n';
   }
-  for (const std::string& problem : problems) context.err << "tollemarcher-cli: " << problem << '\n';
   if (!problems.empty()) return std::nullopt;
   return place;
 }

@@ -91,6 +91,18 @@ void AddArgument(CLI::App& sub, Argument argument, Request& request) {
   }
 }
 
+// One subcommand of the app for each row, parsing into the row's own request.
+std::vector<CLI::App*> AddSubcommands(CLI::App& app, std::vector<Request>& requests) {
+  std::vector<CLI::App*> subs;
+  for (size_t i = 0; i < std::size(kSubcommands); ++i) {
+    const Subcommand& row = kSubcommands[i];
+    CLI::App* sub = app.add_subcommand(std::string(row.name), std::string(row.help));
+    for (Argument argument : row.arguments) AddArgument(*sub, argument, requests[i]);
+    subs.push_back(sub);
+  }
+  return subs;
+}
+
 // The number of single-character insertions, deletions and replacements that turn a into b.
 size_t EditDistance(std::string_view a, std::string_view b) {
   std::vector<size_t> row(b.size() + 1);
@@ -178,13 +190,7 @@ int RunCommandLine(int argc, char** argv, CliContext& context) {
   app.require_subcommand(1);
   app.add_option("--config-dir", context.configFolder, "Folder of RCX.CFG");
   std::vector<Request> requests(std::size(kSubcommands));
-  std::vector<CLI::App*> subs;
-  for (size_t i = 0; i < std::size(kSubcommands); ++i) {
-    const Subcommand& row = kSubcommands[i];
-    CLI::App* sub = app.add_subcommand(std::string(row.name), std::string(row.help));
-    for (Argument argument : row.arguments) AddArgument(*sub, argument, requests[i]);
-    subs.push_back(sub);
-  }
+  const std::vector<CLI::App*> subs = AddSubcommands(app, requests);
   if (!AsksForHelp(argc, argv)) {
     if (const std::string problem = NameProblem(NameOnCommandLine(argc, argv)); !problem.empty()) {
       context.err << kProgram << problem << '\n';

@@ -131,8 +131,15 @@ void SubstituteDefine(Language& lang, int index) {
 
 void Delay(Language& lang, int32_t ms) {
   if (ms <= 0) return;
+  // Events get their turn at least this often; in between the wait sleeps.
+  constexpr uint32_t kSliceMs = 10;
   const uint32_t start = lang.screen.TickCount();
-  while (lang.screen.TickCount() - start < static_cast<uint32_t>(ms)) lang.screen.DoEvents();
+  while (true) {
+    lang.screen.DoEvents();
+    const uint32_t passed = lang.screen.TickCount() - start;
+    if (passed >= static_cast<uint32_t>(ms)) return;
+    lang.screen.Pause(std::min(kSliceMs, static_cast<uint32_t>(ms) - passed));
+  }
 }
 
 }  // namespace tolle

@@ -33,7 +33,8 @@ bool CheckNumericArgs(Language& lang);
 // the scan goes on through later slots.
 void SubstituteDefine(Language& lang, int index);
 
-// Waits ms milliseconds by the tick count while pending events run.
+// Waits ms milliseconds by the tick count; pending events run every few milliseconds and the
+// wait sleeps in between.
 void Delay(Language& lang, int32_t ms);
 
 }  // namespace tolle

@@ -19,7 +19,7 @@ Command WithoutDownload(Command end) {
 BodyCheck::BodyCheck(int16_t brickType)
     : assembler_(
           std::make_unique<link::RcxLink>(nullptr, link::PortDevices(), link::TransportFactory())) {
-  assembler_->BrickKind(brickType == kRcx ? 1 : 0);
+  assembler_->BrickKind(brickType);  // the property numbers the kinds as giBrickType does
 }
 
 BodyCheck::~BodyCheck() = default;

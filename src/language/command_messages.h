@@ -25,6 +25,9 @@ inline constexpr std::string_view kTailDatalogHint =
 inline constexpr std::string_view kTailSetDataLogHint =
     " could not be downloaded.  An error has occurred!  HINT:  Verify your datalog size.  There "
     "is not internal error checking for incorrect size.";
+// The brick control's reason for a failure, after the failure tail: "  (reason)".
+inline constexpr std::string_view kCauseOpen = "  (";
+inline constexpr std::string_view kCauseClose = ")";
 
 // Value sources (the line follows these).
 inline constexpr std::string_view kInvalidSource =

@@ -87,8 +87,6 @@ static_assert(RangeRowsInEnumOrder(), "range rows must follow the range kinds of
 
 // ---- Value sources -------------------------------------------------------------------------
 
-constexpr SourceOutcome kInvalid{K::InvalidSource};
-
 constexpr SourceRule Both(double source, ArgKind kind) {
   return {source, source, false, {kind}, {kind}};
 }

@@ -177,10 +177,17 @@ bool WriteResult(Language& lang, std::string_view line, std::string_view name, F
   return lang.dryRun || WriteResultFile(name, option, text) || FailFile(lang, line);
 }
 
+// The row's failure text, followed by the cause when the brick control knows it.
+bool FailOnBrick(Language& lang, const CommandRow& row, std::string_view line) {
+  const std::string cause(lang.brick.FailureCause());
+  if (cause.empty()) return lang.Fail({line, row.failureTail});
+  return lang.Fail({line, row.failureTail, msg::kCauseOpen, cause, msg::kCauseClose});
+}
+
 bool PollValue(Language& lang, const CommandRow& row, const BrickArgs& args, std::string_view line,
                int16_t& value) {
   const std::optional<int16_t> answer = lang.brick.Poll(args.n[0], args.n[1]);
-  if (!answer) return lang.Fail({line, row.failureTail});
+  if (!answer) return FailOnBrick(lang, row, line);
   value = *answer;
   return true;
 }
@@ -197,7 +204,7 @@ bool UploadInPieces(Language& lang, const CommandRow& row, const BrickArgs& args
       return lang.Fail({line, msg::kNumberOutOfRange});
     const auto answer =
         lang.brick.UploadDatalog(static_cast<int16_t>(from), static_cast<int16_t>(piece));
-    if (!answer) return lang.Fail({line, row.failureTail});
+    if (!answer) return FailOnBrick(lang, row, line);
     // Fewer entries than asked for: the datalog ends before the piece does. Entries beyond
     // those asked for are not taken, so the count always fits giDatalogLast.
     if (answer->size() < static_cast<size_t>(piece)) {
@@ -231,7 +238,7 @@ bool SendMemMap(Language& lang, const CommandRow& row, std::string_view line, bo
   const std::optional<std::vector<int16_t>> map = lang.brick.MemMap();
   if (!map || map->empty() || map->front() == 0) {
     lang.screen.CloseProgress();
-    return lang.Fail({line, row.failureTail});
+    return FailOnBrick(lang, row, line);
   }
   if (!toFile) {
     lang.screen.ShowMemMap(*map);
@@ -248,7 +255,7 @@ bool SendStatistics(Language& lang, const CommandRow& row, std::string_view line
   const std::optional<RetransmitStats> stats = shortTerm
                                                    ? lang.brick.GetShortTermRetransStatistics()
                                                    : lang.brick.GetLongTermRetransmitStatistics();
-  if (!stats) return lang.Fail({line, row.failureTail});
+  if (!stats) return FailOnBrick(lang, row, line);
   (shortTerm ? lang.g.gvShortTermStats : lang.g.gvLongTermStats) = *stats;
   lang.g.gbShowShortTerm = shortTerm;
   lang.screen.ShowStatistics(*stats, shortTerm);
@@ -259,14 +266,14 @@ bool Send(Language& lang, const CommandRow& row, const BrickArgs& args, std::str
   BrickControl& brick = lang.brick;
   switch (row.send) {
     case SendKind::Plain:
-      return row.call(brick, args) || lang.Fail({line, row.failureTail});
+      return row.call(brick, args) || FailOnBrick(lang, row, line);
     case SendKind::EndOfBlock:
-      if (!row.call(brick, args)) return lang.Fail({line, row.failureTail});
+      if (!row.call(brick, args)) return FailOnBrick(lang, row, line);
       Delay(lang, kEndOfBlockDelayMs);
       return true;
     case SendKind::PBBattery: {
       const std::optional<int16_t> level = brick.PBBattery();
-      return (level && *level != 0) || lang.Fail({line, row.failureTail});
+      return (level && *level != 0) || FailOnBrick(lang, row, line);
     }
     case SendKind::TowerQuery:
       row.call(brick, args);  // the line succeeds whatever the tower answers

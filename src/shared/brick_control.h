@@ -60,6 +60,9 @@ class BrickControl {
   virtual bool SetRetransmitRetries(int16_t immediateRetries, int16_t downloadRetries) = 0;
   virtual bool TowerAlive() = 0;
   virtual bool TowerAndCableConnected() = 0;
+  // Why the last operation failed, as a short phrase for a person ("the brick did not
+  // answer"); empty when the component does not know.
+  virtual std::string_view FailureCause() const { return {}; }
 
   // Variables.
   virtual bool SetVar(int16_t varNo, int16_t source, int16_t number) = 0;

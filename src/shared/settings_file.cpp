@@ -10,11 +10,20 @@
 namespace tolle {
 namespace {
 
-SettingsText Damaged(const std::filesystem::path& file, std::string_view why) {
+SettingsText Problem(const std::filesystem::path& file, std::string_view what,
+                     std::string_view why) {
   SettingsText result;
   result.found = true;
-  result.problem = file.string() + ": damaged settings file (" + std::string(why) + ")";
+  result.problem = file.string() + ": " + std::string(what) + " (" + std::string(why) + ")";
   return result;
+}
+
+SettingsText Damaged(const std::filesystem::path& file, std::string_view why) {
+  return Problem(file, "damaged settings file", why);
+}
+
+SettingsText Unreadable(const std::filesystem::path& file) {
+  return Problem(file, "settings file cannot be read", std::strerror(errno));
 }
 
 // Reads what the open file holds, up to one byte beyond the limit.
@@ -37,12 +46,12 @@ SettingsText ReadSettingsFile(const std::filesystem::path& file) {
   const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) return {};
-    return Damaged(file, std::strerror(errno));
+    return Unreadable(file);
   }
   struct stat info {};
   SettingsText result;
   if (fstat(fd, &info) != 0) {
-    result = Damaged(file, std::strerror(errno));
+    result = Unreadable(file);
   } else if (!S_ISREG(info.st_mode)) {
     result = Damaged(file, "not a regular file");
   } else if (static_cast<size_t>(info.st_size) > kMaxSettingsBytes) {
@@ -50,7 +59,7 @@ SettingsText ReadSettingsFile(const std::filesystem::path& file) {
   } else {
     result.found = true;
     if (!ReadUpTo(fd, kMaxSettingsBytes, result.text)) {
-      result = Damaged(file, std::strerror(errno));
+      result = Unreadable(file);
     } else if (result.text.size() > kMaxSettingsBytes) {
       result = Damaged(file, "larger than 64 KB");
     }

@@ -14,9 +14,9 @@ namespace tolle {
 inline constexpr size_t kMaxSettingsBytes = 64 * 1024;
 
 struct SettingsText {
-  bool found = false;    // false: there is no such file (not a problem: defaults apply)
-  std::string text;      // the whole file when it could be read
-  std::string problem;   // why a file that is there cannot be used, naming it; "" when it can
+  bool found = false;   // false: there is no such file (not a problem: defaults apply)
+  std::string text;     // the whole file when it could be read
+  std::string problem;  // why a file that is there cannot be used, naming it; "" when it can
 };
 
 SettingsText ReadSettingsFile(const std::filesystem::path& file);

@@ -73,13 +73,15 @@ std::string PortMap::ReadLine(std::string_view line) {
   const size_t eq = line.find('=');
   const int port = eq == std::string_view::npos ? 0 : PortNumber(Trim(line.substr(0, eq)));
   if (port == 0) return "not a \"COMn=device\" line with n from 1 to 4";
-  if (!SetDevice(port, line.substr(eq + 1))) return "no usable device for COM" + std::to_string(port);
-  return {};
+  if (SetDevice(port, line.substr(eq + 1))) return {};
+  return "no usable device for COM" + std::to_string(port);
 }
 
 bool PortMap::Save(const std::filesystem::path& file, std::string* why) const {
   std::string text;
-  for (int port = 1; port <= 4; ++port) text += "COM" + std::to_string(port) + '=' + Device(port) + "\r\n";
+  for (int port = 1; port <= 4; ++port) {
+    text += "COM" + std::to_string(port) + '=' + Device(port) + "\r\n";
+  }
   return WriteFileAtomically(file, text, why);
 }
 

@@ -7,8 +7,8 @@
 
 #include <array>
 #include <filesystem>
-#include <string>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 

@@ -133,6 +133,7 @@ LoadedProgram LoadProgramFile(const std::filesystem::path& file) {
     return loaded;
   }
   if (IsValidUtf8(bytes)) {
+    if (StripByteOrderMark(bytes)) loaded.encoding = TextEncoding::kUtf8WithMark;
     loaded.text = ToEditorLineBreaks(bytes);
   } else {
     loaded.encoding = TextEncoding::kLatin1;
@@ -154,6 +155,7 @@ bool SaveProgramFile(const std::filesystem::path& file, std::string_view text,
       used = TextEncoding::kUtf8;
     }
   }
+  if (used == TextEncoding::kUtf8WithMark) content.insert(0, kByteOrderMark);
   if (!WriteFileAtomically(file, content)) return false;
   encoding = used;
   return true;

@@ -3,7 +3,8 @@
 //
 // Encoding: a file that is valid UTF-8 is read as UTF-8; any other file is read as Latin-1
 // (every byte is a character), and the program is saved back in the encoding it came in, so a
-// file from an 8-bit editor round-trips unchanged. Texts inside the station are UTF-8 with "\n"
+// file from an 8-bit editor round-trips unchanged. A UTF-8 file that starts with a byte-order
+// mark (other systems' editors write one) is loaded without it and saved with it again. Texts inside the station are UTF-8 with "\n"
 // line breaks (the editor's own form).
 //
 // Limits: a file larger than kMaxProgramBytes, or one holding NUL bytes (not a text), is
@@ -15,13 +16,16 @@
 #include <string>
 #include <string_view>
 
+#include "shared/text_file.h"
+
 namespace tolle::station {
 
-enum class TextEncoding : uint8_t { kUtf8, kLatin1 };
+enum class TextEncoding : uint8_t { kUtf8, kUtf8WithMark, kLatin1 };
 
 // A 5,000-line program is about 150 KB; this leaves room for twenty-five times that, and a
-// file of this size loads and colours in about a second.
-inline constexpr uintmax_t kMaxProgramBytes = uintmax_t{4} << 20;
+// file of this size loads and colours in about a second. The same limit as the language's
+// own reading of programs and includes.
+inline constexpr uintmax_t kMaxProgramBytes = kMaxTextBytes;
 
 enum class LoadFailure : uint8_t { kNone, kCannotRead, kTooLarge, kNotText };
 

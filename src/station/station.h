@@ -46,8 +46,7 @@ class Station {
 
   // The station's own brick link on its port map, serial towers made by serialTower. The
   // station must outlive it.
-  std::unique_ptr<link::PBBRICK> MakeBrick(ScreenPort& screen,
-                                           SerialTowerMaker serialTower) const;
+  std::unique_ptr<link::PBBRICK> MakeBrick(ScreenPort& screen, SerialTowerMaker serialTower) const;
 
  private:
   Paths paths_;

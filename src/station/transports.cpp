@@ -50,10 +50,10 @@ link::PortDevices DevicesOf(const PortMap& ports) {
 }
 
 link::TransportFactory TransportsWith(SerialTowerMaker serialTower) {
-  return [serialTower = std::move(serialTower)](const std::string& device,
-                                                protocol::BrickKind kind) {
-    return TransportFor(device, kind, serialTower);
-  };
+  return
+      [serialTower = std::move(serialTower)](const std::string& device, protocol::BrickKind kind) {
+        return TransportFor(device, kind, serialTower);
+      };
 }
 
 }  // namespace tolle::station

@@ -3,8 +3,9 @@
 // live connection lamp and the buttons of the other windows.
 //
 // The window reads its controls, calls the core (the station model with its settings, ports
-// and program document, the colouring, the check/download driver) and shows the answer. It can be left only through Exit; a
-// window-manager close is answered as Exit is, so unsaved text is never lost.
+// and program document, the colouring, the check/download driver) and shows the answer. It can be
+// left only through Exit; a window-manager close is answered as Exit is, so unsaved text is never
+// lost.
 #pragma once
 
 #include <QMainWindow>

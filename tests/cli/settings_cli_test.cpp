@@ -114,8 +114,9 @@ TEST_F(SettingsCliTest, RunningOnTheSimulatedBrickByDefaultIsSaid) {
 
 TEST_F(SettingsCliTest, ADownloadEndsWithItsSummary) {
   const fs::path program =
-      Write("p.rcp", "BeginOfTask(0)\r\nSetVar(1,2,3)\r\nEndOfTask()\r\nBeginOfSub(1)\r\n"
-                     "PlaySystemSound(1)\r\nEndOfSub()\r\n");
+      Write("p.rcp",
+            "BeginOfTask(0)\r\nSetVar(1,2,3)\r\nEndOfTask()\r\nBeginOfSub(1)\r\n"
+            "PlaySystemSound(1)\r\nEndOfSub()\r\n");
   const CliRun run = Cli("download --port sim --brick rcx '" + program.string() + "'");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(std::regex_match(
@@ -140,7 +141,8 @@ TEST_F(SettingsCliTest, PortNamesThatAreNoPortAreUsageErrors) {
 
 TEST_F(SettingsCliTest, AFailedDownloadKeepsItsCause) {
   const fs::path program = Write("p.rcp", "On(0)\r\n");
-  const CliRun run = Cli("download --port /nonexistent/ttyS9 --brick rcx '" + program.string() + "'");
+  const CliRun run =
+      Cli("download --port /nonexistent/ttyS9 --brick rcx '" + program.string() + "'");
   EXPECT_EQ(run.status, 1);
   const std::string last = run.err.substr(run.err.rfind('\n', run.err.size() - 2) + 1);
   EXPECT_EQ(last,
@@ -151,15 +153,15 @@ TEST_F(SettingsCliTest, AFailedDownloadKeepsItsCause) {
 // A checked line from a binary file is shown with its non-printing bytes escaped, so they
 // never reach the terminal; text in other scripts passes as it is.
 TEST_F(SettingsCliTest, NonPrintingBytesOfACheckedLineAreEscaped) {
-  const fs::path program =
-      Write("bin.rcp", "Bogus\x1b[31m\x07\x7f\xff\r\nGr\xc3\xbc\xc3\x9f\x65\r\nSetVar(1\t,2,3)\r\n");
+  const fs::path program = Write(
+      "bin.rcp", "Bogus\x1b[31m\x07\x7f\xff\r\nGr\xc3\xbc\xc3\x9f\x65\r\nSetVar(1\t,2,3)\r\n");
   const CliRun run = Cli("check '" + program.string() + "'");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
   EXPECT_EQ(run.out.find('\x07'), std::string::npos);
   EXPECT_NE(run.out.find("Bogus\\x1b[31m\\x07\\x7f\\xff is an invalid command!"), std::string::npos)
       << run.out;
-  EXPECT_NE(run.out.find("Gr\xc3\xbc\xc3\x9f" "e is an invalid command!"), std::string::npos)
+  EXPECT_NE(run.out.find("Gr\xc3\xbc\xc3\x9f\x65 is an invalid command!"), std::string::npos)
       << run.out;
 }
 

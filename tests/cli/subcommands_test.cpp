@@ -44,8 +44,14 @@ TEST(SubcommandTable, DidYouMean) {
     const char* meant;  // "" for no suggestion
   };
   const Case cases[] = {
-      {"dowload", "download"}, {"stat", "stats"},  {"baterry", "battery"}, {"memap", "memmap"},
-      {"Check", "check"},      {"compile", ""},    {"x", ""},              {"zzzzzzzz", ""},
+      {"dowload", "download"},
+      {"stat", "stats"},
+      {"baterry", "battery"},
+      {"memap", "memmap"},
+      {"Check", "check"},
+      {"compile", ""},
+      {"x", ""},
+      {"zzzzzzzz", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "shared/null_brick.h"
 #include "support/recording_screen.h"
 
@@ -162,14 +164,23 @@ TEST_F(ArgsTest, HugeLinesEndWithAMessage) {
   EXPECT_EQ(g.gsArgs[0].size(), size_t{1} << 20);
 }
 
-TEST_F(ArgsTest, DelayWaitsByTheTickCountWhileEventsRun) {
-  screen.ticks = 0xFFFFFFF0u;  // the tick count wraps during the wait
-  screen.tickStep = 10;
+// The wait sleeps between event rounds instead of spinning through them.
+TEST_F(ArgsTest, DelayWaitsByTheTickCountSleepingBetweenEventRounds) {
+  const uint32_t start = 0xFFFFFFF0u;  // the tick count wraps during the wait
+  screen.ticks = start;
+  screen.tickStep = 1;
   Delay(lang, 2000);
-  EXPECT_EQ(screen.eventRounds, 200);
+  const uint32_t waited = screen.ticks - start;
+  EXPECT_GE(waited, 2000u);
+  EXPECT_LT(waited, 2000u + 10u);
+  ASSERT_FALSE(screen.pauses.empty());
+  EXPECT_LE(*std::max_element(screen.pauses.begin(), screen.pauses.end()), 10u)
+      << "events get their turn at least every 10 ms";
+  EXPECT_LE(screen.eventRounds, 2000 / 10 + 1);
+  const int rounds = screen.eventRounds;
   Delay(lang, 0);
   Delay(lang, -5);
-  EXPECT_EQ(screen.eventRounds, 200);
+  EXPECT_EQ(screen.eventRounds, rounds);
 }
 
 }  // namespace

@@ -2,50 +2,25 @@
 
 #include <gtest/gtest.h>
 
-#include "shared/null_brick.h"
+#include "support/fake_brick.h"
 #include "support/recording_screen.h"
 
 namespace tolle {
 namespace {
-
-// Answers the presence check as told, accepts On() except for one motor list, records calls.
-class DriverBrick : public NullBrick {
- public:
-  void BrickComPort(int16_t port) override {
-    calls.push_back("BrickComPort " + std::to_string(port));
-  }
-  void BrickKind(int32_t kind) override { calls.push_back("BrickKind " + std::to_string(kind)); }
-  void BrickLinkType(int32_t type) override {
-    calls.push_back("BrickLinkType " + std::to_string(type));
-  }
-  bool OpenLink() override {
-    calls.push_back("OpenLink");
-    return true;
-  }
-  bool IsBrickAlive() override { return alive; }
-  bool On(std::string_view list) override {
-    calls.push_back("On " + std::string(list));
-    return list != failList;
-  }
-
-  bool alive = true;
-  std::string failList = "none";
-  std::vector<std::string> calls;
-};
 
 class DriverTest : public ::testing::Test {
  protected:
   std::vector<std::string> Sent() const {
     std::vector<std::string> sent;
     for (const auto& call : brick.calls) {
-      if (call.rfind("On ", 0) == 0) sent.push_back(call);
+      if (call.rfind("On(", 0) == 0) sent.push_back(call);
     }
     return sent;
   }
 
   Globals g;
   testing::RecordingScreen screen;
-  DriverBrick brick;
+  testing::FakeBrick brick;
   Language lang{g, screen, brick};
 };
 
@@ -108,7 +83,7 @@ TEST_F(DriverTest, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
 
   const DownloadOutcome outcome = RunDownload(lang, "\xEF\xBB\xBFOn(0)\r\n", {});
   EXPECT_TRUE(outcome.allLinesValid);
-  EXPECT_EQ(Sent(), std::vector<std::string>{"On 0"});
+  EXPECT_EQ(Sent(), std::vector<std::string>{"On(\"0\")"});
 }
 
 TEST_F(DriverTest, DownloadWithoutABrickSavesAndStops) {
@@ -135,20 +110,22 @@ TEST_F(DriverTest, DownloadWithoutABrickSavesAndStops) {
 TEST_F(DriverTest, DownloadSetsUpTheLinkForTheBrickKind) {
   g.giComPort = 3;
   RunDownload(lang, "", {});
-  EXPECT_EQ(brick.calls, (std::vector<std::string>{"BrickComPort 4", "BrickKind 0",
-                                                   "BrickLinkType 2", "OpenLink"}));
+  EXPECT_EQ(brick.calls,
+            (std::vector<std::string>{"BrickComPort(4)", "BrickKind(0)", "BrickLinkType(2)",
+                                      "OpenLink()", "IsBrickAlive()"}));
   brick.calls.clear();
   g.giBrickType = kRcx;
   RunDownload(lang, "", {});
-  EXPECT_EQ(brick.calls, (std::vector<std::string>{"BrickComPort 4", "BrickKind 1",
-                                                   "BrickLinkType 0", "OpenLink"}));
+  EXPECT_EQ(brick.calls,
+            (std::vector<std::string>{"BrickComPort(4)", "BrickKind(1)", "BrickLinkType(0)",
+                                      "OpenLink()", "IsBrickAlive()"}));
 }
 
 TEST_F(DriverTest, CleanDownloadChecksThenSends) {
   const DownloadOutcome outcome = RunDownload(lang, "On(0)\nOn(1)\n", {});
   EXPECT_TRUE(outcome.sendingStarted);
   EXPECT_TRUE(outcome.allLinesValid);
-  EXPECT_EQ(Sent(), (std::vector<std::string>{"On 0", "On 1"}));
+  EXPECT_EQ(Sent(), (std::vector<std::string>{"On(\"0\")", "On(\"1\")"}));
   EXPECT_EQ(screen.phases, (std::vector<std::string>{"Checking syntax...", "Downloading"}));
   EXPECT_TRUE(g.gbSendToBrick) << "left on after the second pass";
   EXPECT_FALSE(screen.progressOpen);
@@ -166,12 +143,13 @@ TEST_F(DriverTest, AnErrorInTheFirstPassSendsNothing) {
 }
 
 TEST_F(DriverTest, TheSecondPassStopsAtTheFirstRefusedLine) {
-  brick.failList = "2";
+  brick.failing = {"On(\"2\")"};
   const DownloadOutcome outcome =
       RunDownload(lang, "On(0)\nOn(1)\nOn(0)\nOn(1)\nOn(2)\nOn(0)\nOn(1)", {});
   EXPECT_TRUE(outcome.sendingStarted);
   EXPECT_FALSE(outcome.allLinesValid);
-  EXPECT_EQ(Sent(), (std::vector<std::string>{"On 0", "On 1", "On 0", "On 1", "On 2"}));
+  EXPECT_EQ(Sent(), (std::vector<std::string>{"On(\"0\")", "On(\"1\")", "On(\"0\")", "On(\"1\")",
+                                              "On(\"2\")"}));
   EXPECT_TRUE(g.gbSendToBrick);
   EXPECT_FALSE(g.gbProgramMode);
 }

@@ -149,7 +149,7 @@ TEST_F(EndOfBlockTest, WaitsTwoSecondsAfterASuccessfulEndWhileEventsRun) {
   EXPECT_TRUE(Run("EndOfTask()"));
   EXPECT_EQ(brick.calls, std::vector<std::string>{"EndOfTask()"});
   EXPECT_GE(screen.ticks, 2000u);
-  EXPECT_LT(screen.ticks, 2000u + screen.tickStep);
+  EXPECT_LE(screen.ticks, 2000u + screen.tickStep);
   EXPECT_GT(screen.eventRounds, 0);
 }
 

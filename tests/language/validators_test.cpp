@@ -7,36 +7,11 @@
 #include <filesystem>
 #include <functional>
 
-#include "shared/null_brick.h"
+#include "support/fake_brick.h"
 #include "support/recording_screen.h"
 
 namespace tolle {
 namespace {
-
-// A brick that answers the datalog size query and records the link set-up.
-class DatalogBrick : public NullBrick {
- public:
-  void BrickComPort(int16_t port) override {
-    calls.push_back("BrickComPort " + std::to_string(port));
-  }
-  void BrickKind(int32_t kind) override { calls.push_back("BrickKind " + std::to_string(kind)); }
-  void BrickLinkType(int32_t type) override {
-    calls.push_back("BrickLinkType " + std::to_string(type));
-  }
-  bool OpenLink() override {
-    calls.push_back("OpenLink");
-    return true;
-  }
-  bool IsBrickAlive() override { return alive; }
-  std::optional<std::vector<DatalogEntry>> UploadDatalog(int16_t from, int16_t size) override {
-    calls.push_back("UploadDatalog " + std::to_string(from) + " " + std::to_string(size));
-    return answer;
-  }
-
-  bool alive = true;
-  std::optional<std::vector<DatalogEntry>> answer = std::vector<DatalogEntry>{{0, 0, 40}};
-  std::vector<std::string> calls;
-};
 
 class ValidatorsTest : public ::testing::Test {
  protected:
@@ -44,7 +19,7 @@ class ValidatorsTest : public ::testing::Test {
 
   Globals g;
   testing::RecordingScreen screen;
-  DatalogBrick brick;
+  testing::FakeBrick brick;
   Language lang{g, screen, brick};
 };
 
@@ -362,39 +337,43 @@ TEST_F(ValidatorsTest, FileNameCreatesTheFileForAppending) {
 }
 
 TEST_F(ValidatorsTest, DatalogRangeAsksTheBrick) {
+  const std::vector<DatalogEntry> size40{{0, 0, 40}};
+  brick.datalog = size40;
   g.giComPort = 2;
   g.giBrickType = kRcx;
   EXPECT_TRUE(CheckDatalogRange(lang, "40", "40"));
   EXPECT_EQ(brick.calls,
-            (std::vector<std::string>{"BrickComPort 3", "BrickKind 1", "BrickLinkType 0",
-                                      "OpenLink", "UploadDatalog 0 1"}));
+            (std::vector<std::string>{"BrickComPort(3)", "BrickKind(1)", "BrickLinkType(0)",
+                                      "OpenLink()", "IsBrickAlive()", "UploadDatalog(0,1)"}));
 
   struct Case {
     const char* name;
     bool alive;
-    std::optional<std::vector<DatalogEntry>> answer;
+    bool answers;
+    std::vector<DatalogEntry> datalog;
     const char* from;
     const char* size;
     const char* error;
   };
-  const std::vector<DatalogEntry> size40{{0, 0, 40}};
   const Case cases[] = {
-      {"no brick", false, size40, "1", "1",
+      {"no brick", false, true, size40, "1", "1",
        "Brick cannot be located!  The brick must be online to check the syntax of Cmd(x).\r\n"},
-      {"no answer", true, std::nullopt, "1", "1",
+      {"no answer", true, false, size40, "1", "1",
        "Error retrieving datalog for syntax check on command: Cmd(x).\r\n"},
-      {"empty answer", true, std::vector<DatalogEntry>{}, "1", "1",
+      {"empty answer", true, true, std::vector<DatalogEntry>{}, "1", "1",
        "Error retrieving datalog for syntax check on command: Cmd(x).\r\n"},
-      {"size too large", true, size40, "41", "41",
+      {"size too large", true, true, size40, "41", "41",
        "Invalid Size in command: Cmd(x)   Inputted Size is larger than the current datalog "
        "size.\r\n"},
-      {"from too large", true, size40, "41", "1",
+      {"from too large", true, true, size40, "41", "1",
        "Invalid From in command: Cmd(x)  The inputted From value is greater than the datalog "
        "area.\r\n"},
   };
   for (const Case& c : cases) {
     brick.alive = c.alive;
-    brick.answer = c.answer;
+    brick.failing.clear();
+    if (!c.answers) brick.failing.insert("UploadDatalog");
+    brick.datalog = c.datalog;
     g.gsErrorText.clear();
     EXPECT_FALSE(CheckDatalogRange(lang, c.from, c.size)) << c.name;
     EXPECT_EQ(g.gsErrorText, c.error) << c.name;
@@ -402,11 +381,12 @@ TEST_F(ValidatorsTest, DatalogRangeAsksTheBrick) {
 
   brick.calls.clear();
   brick.alive = true;
-  brick.answer = size40;
+  brick.failing.clear();
+  brick.datalog = size40;
   g.giBrickType = kCyberMaster;  // the kind properties are left as they stand
   CheckDatalogRange(lang, "1", "1");
-  EXPECT_EQ(brick.calls,
-            (std::vector<std::string>{"BrickComPort 3", "OpenLink", "UploadDatalog 0 1"}));
+  EXPECT_EQ(brick.calls, (std::vector<std::string>{"BrickComPort(3)", "OpenLink()",
+                                                   "IsBrickAlive()", "UploadDatalog(0,1)"}));
 }
 
 }  // namespace

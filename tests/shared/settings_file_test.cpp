@@ -48,8 +48,8 @@ TEST(SettingsFile, OnlySmallRegularFilesAreRead) {
     if (*c.problem == '\0') {
       EXPECT_EQ(read.problem, "");
     } else {
-      EXPECT_EQ(read.problem, (dir / c.name).string() + ": damaged settings file (" +
-                                  c.problem + ")");
+      EXPECT_EQ(read.problem,
+                (dir / c.name).string() + ": damaged settings file (" + c.problem + ")");
     }
   }
 }

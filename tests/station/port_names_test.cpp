@@ -57,8 +57,12 @@ TEST(PortNames, WhatAPortNameStandsFor) {
     const char* device;
   };
   const Case cases[] = {
-      {"COM1", 1, ""},      {"com4", 4, ""},           {" Com2 ", 2, ""},
-      {"sim", 0, "sim"},    {"/dev/pts/3", 0, "/dev/pts/3"}, {"./tower", 0, "./tower"},
+      {"COM1", 1, ""},
+      {"com4", 4, ""},
+      {" Com2 ", 2, ""},
+      {"sim", 0, "sim"},
+      {"/dev/pts/3", 0, "/dev/pts/3"},
+      {"./tower", 0, "./tower"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -131,8 +131,8 @@ TEST_F(ProgramDocumentTest, FailedWritesAreToldAndChangeNoFile) {
   document.TextChanged();
   dialogs.answers = {blocked};
   EXPECT_FALSE(document.Save("On(0)", dialogs));
-  EXPECT_EQ(Asked(), (std::vector<std::string>{"save dialog ",
-                                               Told(Notice::kSaveFailed, blocked)}));
+  EXPECT_EQ(Asked(),
+            (std::vector<std::string>{"save dialog ", Told(Notice::kSaveFailed, blocked)}));
   EXPECT_FALSE(document.Saved());
   EXPECT_EQ(document.Path(), blocked);
   EXPECT_FALSE(document.Save("On(0)", dialogs));
@@ -151,7 +151,7 @@ TEST_F(ProgramDocumentTest, FailedWritesAreToldAndChangeNoFile) {
 
 TEST_F(ProgramDocumentTest, LoadGivesTheTextAndTheFile) {
   const std::string file = folder.File("old.rcp");
-  std::ofstream(file, std::ios::binary) << "<Gr\xfc\xdf" "e>\r\nOn(0)";
+  std::ofstream(file, std::ios::binary) << "<Gr\xfc\xdf\x65>\r\nOn(0)";
   dialogs.answers = {file};
   const auto text = document.Load(dialogs);
   ASSERT_TRUE(text);
@@ -184,7 +184,8 @@ TEST_F(ProgramDocumentTest, LoadThatEndsEarlyLeavesNoFile) {
   };
   const Case cases[] = {
       {"cancelled", "", {"confirm load", "load dialog"}},
-      {"missing", folder.File("none.rcp"),
+      {"missing",
+       folder.File("none.rcp"),
        {"confirm load", "load dialog", Told(Notice::kLoadCannotRead, folder.File("none.rcp"))}},
       {"not text", binary, {"confirm load", "load dialog", Told(Notice::kLoadNotText, binary)}},
   };

@@ -62,6 +62,23 @@ TEST(ProgramFile, Latin1FileLoadsAndIsSavedBackAsLatin1) {
   EXPECT_EQ(encoding, TextEncoding::kLatin1);
 }
 
+TEST(ProgramFile, ByteOrderMarkIsLeftOutOfTheTextAndSavedAgain) {
+  TempFolder folder;
+  const std::string marked = "\xEF\xBB\xBFOn(0)\r\nOff(0)\r\n";
+  WriteFile(folder.File("a.rcp"), marked);
+  const LoadedProgram loaded = LoadProgramFile(folder.File("a.rcp"));
+  ASSERT_EQ(loaded.failure, LoadFailure::kNone);
+  EXPECT_EQ(loaded.text, "On(0)\nOff(0)\n");
+  EXPECT_EQ(loaded.encoding, TextEncoding::kUtf8WithMark);
+  TextEncoding encoding = loaded.encoding;
+  ASSERT_TRUE(SaveProgramFile(folder.File("a.rcp"), "On(0)\nOff(0)", encoding));
+  EXPECT_EQ(TempFolder::Read(folder.File("a.rcp")), marked);
+  // A file without a mark gets none.
+  encoding = TextEncoding::kUtf8;
+  ASSERT_TRUE(SaveProgramFile(folder.File("b.rcp"), "On(0)", encoding));
+  EXPECT_EQ(TempFolder::Read(folder.File("b.rcp")), "On(0)\r\n");
+}
+
 TEST(ProgramFile, Latin1ProgramWithCharactersBeyondLatin1IsSavedAsUtf8) {
   TempFolder folder;
   TextEncoding encoding = TextEncoding::kLatin1;

@@ -38,8 +38,9 @@ TEST(StationTest, SettingsAreTheSharedStateAndSurviveTheFiles) {
   ASSERT_TRUE(station.SavePorts());
   EXPECT_EQ(TempFolder::Read(folder.File("RCX.CFG")),
             "0,1,0,1,0,0,\"\",\"\",\"\",\"\",\"255\",\"\"\r\n");
-  EXPECT_EQ(TempFolder::Read(folder.File("PORTS.CFG")),
-            "COM1=sim\r\nCOM2=/dev/ttyUSB7\r\nCOM3=/dev/ttyACM1\r\nCOM4=/dev/usb/legousbtower0\r\n");
+  EXPECT_EQ(
+      TempFolder::Read(folder.File("PORTS.CFG")),
+      "COM1=sim\r\nCOM2=/dev/ttyUSB7\r\nCOM3=/dev/ttyACM1\r\nCOM4=/dev/usb/legousbtower0\r\n");
 }
 
 // Exit's writes keep each file's permissions, leave a file the user made read-only as it is

@@ -4,7 +4,8 @@
 // Each call is recorded as its operation name and arguments, numbers in decimal and motor
 // lists quoted: `SetVar(1,2,3)`, `On("02")`, `UploadDatalog(51,50)`. Every operation succeeds
 // unless told otherwise: `failNext` makes the next operation (of any name) fail once, `failing`
-// holds the names of operations that always fail. A failing query answers std::nullopt.
+// holds what always fails: an operation name fails every call of it, a recorded call text
+// (`On("2")`) fails only that call. A failing query answers std::nullopt.
 //
 // Canned answers: `pollValue` for Poll, `battery` for PBBattery, `memMap` for MemMap,
 // `datalog` for UploadDatalog (entry 0 holds the count, as on the brick; use SetDatalog to
@@ -200,8 +201,9 @@ class FakeBrick : public BrickControl {
   RetransmitStats longTermStats{};
 
  private:
-  void Record(std::string_view name, std::initializer_list<int64_t> numbers,
-              std::string_view text = {}, bool withText = false) {
+  // Records the call; returns the text recorded.
+  std::string Record(std::string_view name, std::initializer_list<int64_t> numbers,
+                     std::string_view text = {}, bool withText = false) {
     std::string call(name);
     call += '(';
     bool first = true;
@@ -217,27 +219,26 @@ class FakeBrick : public BrickControl {
       first = false;
     }
     call += ')';
-    calls.push_back(std::move(call));
-    if (onCall) onCall(calls.back());
+    calls.push_back(call);
+    if (onCall) onCall(call);
+    return call;
   }
 
-  bool Succeeds(std::string_view name) {
+  bool Succeeds(std::string_view name, std::string_view call) {
     if (failNext) {
       failNext = false;
       return false;
     }
-    return failing.find(name) == failing.end();
+    return failing.find(name) == failing.end() && failing.find(call) == failing.end();
   }
 
   bool Answer(std::string_view name, std::initializer_list<int64_t> numbers) {
-    Record(name, numbers);
-    return Succeeds(name);
+    return Succeeds(name, Record(name, numbers));
   }
 
   bool AnswerText(std::string_view name, std::string_view text,
                   std::initializer_list<int64_t> numbers) {
-    Record(name, numbers, text, true);
-    return Succeeds(name);
+    return Succeeds(name, Record(name, numbers, text, true));
   }
 };
 

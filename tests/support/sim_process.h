@@ -12,9 +12,11 @@ namespace tolle::testing {
 
 class SimProcess {
  public:
-  SimProcess(const std::string& executable, const std::string& flags) {
+  // `input`: a file whose lines the simulator reads as inspection commands at its start.
+  SimProcess(const std::string& executable, const std::string& flags,
+             const std::string& input = "/dev/null") {
     const std::string command =
-        "echo $$; exec '" + executable + "' --pty " + flags + " < /dev/null";
+        "echo $$; exec '" + executable + "' --pty " + flags + " < '" + input + "'";
     out_ = popen(command.c_str(), "r");
     if (out_ == nullptr) return;
     pid_ = std::atoi(Line().c_str());
@@ -29,6 +31,7 @@ class SimProcess {
   SimProcess& operator=(const SimProcess&) = delete;
 
   const std::string& Device() const { return device_; }
+  int Pid() const { return pid_; }
 
   // Sends `signal` and collects the rest of the output; the exit status through `status`.
   std::string Stop(int& status, int signal = SIGTERM) {

@@ -159,7 +159,8 @@ class FrmMainTest : public QObject {
     Station station({}, false, "COM2=/dev/ttyS3\r\nCOM1:/dev/ttyS0\r\n");
     QCOMPARE(station.dialogs.Titles(), std::vector<std::string>{"Settings Error"});
     QVERIFY(QString::fromStdString(station.dialogs.asked[0].text)
-                .endsWith(QStringLiteral("PORTS.CFG:2: not a \"COMn=device\" line with n from 1 to 4")));
+                .endsWith(
+                    QStringLiteral("PORTS.CFG:2: not a \"COMn=device\" line with n from 1 to 4")));
     QCOMPARE(station.window->Ports().Device(2), std::string("/dev/ttyS3"));
     QCOMPARE(station.window->Ports().Device(1), std::string("sim"));
   }

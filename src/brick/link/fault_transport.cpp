@@ -1,5 +1,7 @@
 #include "brick/link/fault_transport.h"
 
+#include <algorithm>
+
 namespace tolle::link {
 
 FaultTransport::FaultTransport(Transport& inner, FaultPlan plan)
@@ -10,36 +12,65 @@ bool FaultTransport::Open() {
   return Fail(inner_.LastError(), inner_.ErrorText());
 }
 
-void FaultTransport::Corrupt(std::vector<uint8_t>& bytes) {
-  if (plan_.corruptRate <= 0.0) return;
-  std::bernoulli_distribution hit(plan_.corruptRate);
-  std::uniform_int_distribution<int> bit(0, 7);
-  for (uint8_t& byte : bytes) {
-    if (!hit(random_)) continue;
-    byte = static_cast<uint8_t>(byte ^ (1u << bit(random_)));
-    ++corrupted_;
+std::vector<uint8_t> FaultTransport::Spoil(std::span<const uint8_t> bytes) {
+  std::vector<uint8_t> out;
+  out.reserve(bytes.size());
+  for (uint8_t byte : bytes) {
+    if (burstLeft_ == 0 && plan_.burstRate > 0.0 &&
+        std::bernoulli_distribution(plan_.burstRate)(random_)) {
+      burstLeft_ = std::max<uint32_t>(plan_.burstBytes, 1);
+    }
+    if (burstLeft_ > 0) {
+      --burstLeft_;
+      ++lost_;
+      continue;
+    }
+    if (plan_.corruptRate > 0.0 && std::bernoulli_distribution(plan_.corruptRate)(random_)) {
+      byte = static_cast<uint8_t>(byte ^ (1u << std::uniform_int_distribution<int>(0, 7)(random_)));
+      ++corrupted_;
+    }
+    out.push_back(byte);
   }
+  return out;
+}
+
+bool FaultTransport::Stalled() {
+  return stallStarted_ && inner_.NowMicros() < stallEnd_;
 }
 
 bool FaultTransport::Write(std::span<const uint8_t> bytes) {
   if (plan_.failAfterBytes != 0 && written_ >= plan_.failAfterBytes) failed_ = true;
   if (failed_) return Fail(TransportError::kGone, "the device failed");
   const bool vanishedBefore = Vanished();
-  writeTimes_.push_back(inner_.NowMicros());
+  const int64_t now = inner_.NowMicros();
+  writeTimes_.push_back(now);
   written_ += bytes.size();
   const uint64_t write = writes_++;
+  if (plan_.stallAtWrite >= 0 && write == static_cast<uint64_t>(plan_.stallAtWrite)) {
+    stallStarted_ = true;
+    stallEnd_ = now + plan_.stallMicros;
+  }
   dropping_ = plan_.dropAfterWrite.count(write) != 0;
   droppedThisWrite_ = false;
   if (!dropping_ && plan_.dropRate > 0.0) {
     dropping_ = std::bernoulli_distribution(plan_.dropRate)(random_);
   }
-  if (plan_.badEchoOnWrite.count(write) != 0) {
-    return Fail(TransportError::kEchoFailed, "the tower's echo was damaged");
+  // What reaches the brick, and what the tower hears back of it.
+  std::vector<uint8_t> echo;
+  if (vanishedBefore || Stalled()) {
+    echo = Spoil(bytes);
+  } else {
+    const std::vector<uint8_t> delivered = Spoil(bytes);
+    if (!inner_.Write(delivered)) return Fail(inner_.LastError(), inner_.ErrorText());
+    echo = Spoil(delivered);
   }
-  if (vanishedBefore) return true;
-  std::vector<uint8_t> copy(bytes.begin(), bytes.end());
-  Corrupt(copy);
-  if (!inner_.Write(copy)) return Fail(inner_.LastError(), inner_.ErrorText());
+  if (echo.empty()) {
+    return Fail(TransportError::kEchoFailed, "the tower did not echo what was sent");
+  }
+  const bool damaged = plan_.badEchoOnWrite.count(write) != 0 ||
+                       !std::equal(echo.begin(), echo.end(), bytes.begin(), bytes.end());
+  if (damaged) ++echoesDamaged_;
+  NoteEcho(damaged);
   return true;
 }
 
@@ -48,14 +79,14 @@ bool FaultTransport::Read(std::vector<uint8_t>& out, int64_t timeoutMicros) {
   if (plan_.delayMicros > 0) inner_.Wait(plan_.delayMicros);
   std::vector<uint8_t> got;
   if (!inner_.Read(got, timeoutMicros)) return Fail(inner_.LastError(), inner_.ErrorText());
-  if (Vanished()) return true;
+  if (Vanished() || Stalled()) return true;
   if (dropping_) {
     if (!got.empty() && !droppedThisWrite_) ++dropped_;
     droppedThisWrite_ = droppedThisWrite_ || !got.empty();
     return true;
   }
-  Corrupt(got);
-  out.insert(out.end(), got.begin(), got.end());
+  const std::vector<uint8_t> spoilt = Spoil(got);
+  out.insert(out.end(), spoilt.begin(), spoilt.end());
   return true;
 }
 

@@ -27,6 +27,8 @@ int16_t RcxLink::TransferFirmware(const std::string& fileName) {
     return -1;
   }
   const auto& requests = sequence.requests;
+  // The firmware is replaced from here on: what this session knew of it no longer holds.
+  firmwareSeen_ = false;
   if (!Exchange(encoder_.Ping().bytes(), Traffic::kDownload)) return code::kNoReply;
   int64_t total = 0;
   for (const auto& request : requests) {
@@ -35,16 +37,25 @@ int16_t RcxLink::TransferFirmware(const std::string& fileName) {
   int64_t done = 0;
   for (const auto& request : requests) {
     const uint8_t op = request[0];
+    const bool unlock = op == protocol::op::kUnlock;
     // The ROM checks the whole image before it answers the unlock.
-    const int64_t timeout = op == protocol::op::kUnlock ? options_.unlockTimeoutMicros : 0;
-    const auto reply = Exchange(request, Traffic::kDownload, timeout);
+    const int64_t timeout = unlock ? options_.unlockTimeoutMicros : 0;
+    const auto reply = Exchange(request, Traffic::kDownload, timeout,
+                                unlock ? Patience::kRetries : Patience::kDownload);
     if (!reply) {
-      Failed(std::string(text::kNoAnswer));
+      if (lastError_.empty()) Failed(std::string(text::kNoAnswer));
       return code::kNoReply;
     }
-    const uint8_t status = reply->empty() || op == protocol::op::kUnlock ? 0 : (*reply)[0];
-    if (status != 0) {
-      Failed(std::string(text::kBrickRefused));
+    const uint8_t status = reply->empty() || unlock ? 0 : (*reply)[0];
+    // A lost reply to the last block (index 0): the resend is answered "no download under
+    // way", although the brick has the whole image. The unlock, which the ROM answers only
+    // for a good image, has the last word.
+    const bool lastBlockResent = op == protocol::op::kTransfer && request.size() > 2 &&
+                                 request[1] == 0 && request[2] == 0 && lastAttempts_ > 1;
+    const bool received = status == 0 || (status == code::kNoDownloadStart && lastBlockResent);
+    if (!received) {
+      Failed(std::string(text::kBrickRefused) + std::string(text::kStatusPrefix) +
+             std::to_string(status) + ")");
       if (op == protocol::op::kStartFirmware) return code::kStartRefused;
       return status <= 9 ? status : code::kNoReply;
     }

@@ -15,7 +15,16 @@ inline constexpr std::string_view kLinkBusy = "the link is busy with another exc
 inline constexpr std::string_view kNoSuchPort = "no device is set for this port";
 inline constexpr std::string_view kNoTransport = "no transport can open ";
 inline constexpr std::string_view kNoAnswer = "the brick did not answer";
+inline constexpr std::string_view kDamagedEcho =
+    "the tower's echo came back damaged (interference on the infrared line)";
+inline constexpr std::string_view kDamagedReply = "the brick's reply came back damaged";
+inline constexpr std::string_view kNoFirmware = "there is no firmware on the brick";
 inline constexpr std::string_view kBrickRefused = "the brick refused the request";
+// Followed by the brick's status byte and ")".
+inline constexpr std::string_view kStatusPrefix = " (status ";
+inline constexpr std::string_view kNoMemory = "there is not enough memory on the brick";
+inline constexpr std::string_view kBodyNotConfirmed =
+    "the brick's memory map does not show the whole body";
 inline constexpr std::string_view kOnlyInBody =
     "this operation only exists inside a task or subroutine";
 inline constexpr std::string_view kNoBodyToEnd = "no task or subroutine of that kind is open";

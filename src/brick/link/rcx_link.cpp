@@ -81,6 +81,8 @@ bool RcxLink::OpenLink() {
 
 void RcxLink::StartSession() {
   toggle_.Reset();
+  brickAnswered_ = false;
+  firmwareSeen_ = false;
   counters_.ResetLongTerm();
   haveReplyEnd_ = false;
   quietGapOn_ = options_.quietGapFromStart;
@@ -144,7 +146,8 @@ std::optional<std::vector<DatalogEntry>> RcxLink::UploadDatalog(int16_t from, in
     Failed(request.error);
     return std::nullopt;
   }
-  const auto reply = Exchange(request.bytes(), Traffic::kImmediate);
+  // Up to 150 bytes of log in one reply: a long transfer, as patient as a download's blocks.
+  const auto reply = Exchange(request.bytes(), Traffic::kImmediate, 0, Patience::kDownload);
   if (!reply) return std::nullopt;
   return protocol::DecodeDatalog(*reply);
 }
@@ -427,6 +430,22 @@ bool RcxLink::End(Assembler::BodyKind kind, bool download) {
   return DownloadBody(kind, assembler_.number(), body.code);
 }
 
+namespace {
+
+// The index of a Transfer Data request (nullopt for any other request).
+std::optional<uint16_t> BlockIndex(std::span<const uint8_t> request) {
+  if (protocol::BaseOpcode(request[0]) != protocol::op::kTransfer || request.size() < 3) {
+    return std::nullopt;
+  }
+  return static_cast<uint16_t>(request[1] | request[2] << 8);
+}
+
+// Status bytes of the brick's answers to a download.
+constexpr uint8_t kBeginNoMemory = 1;
+constexpr uint8_t kTransferNoDownload = 6;
+
+}  // namespace
+
 bool RcxLink::DownloadBody(Assembler::BodyKind kind, int16_t number,
                            std::span<const uint8_t> code) {
   const protocol::Requests sequence =
@@ -435,29 +454,82 @@ bool RcxLink::DownloadBody(Assembler::BodyKind kind, int16_t number,
   const auto total = static_cast<int64_t>(code.size());
   int64_t done = 0;
   bool begun = false;
+  bool confirm = false;
   // A body that broke off half-way would run as whatever the brick holds after its last good
   // block: remove it (if the brick still listens), so no partial program is left to start.
-  const auto abandon = [&](std::string_view why) {
-    const std::string reason = lastError_.empty() ? std::string(why) : lastError_;
+  const auto abandon = [&](std::string reason) {
     if (begun) {
       const Instruction remove = kind == Assembler::BodyKind::kTask ? encoder_.DeleteTask(number)
                                                                     : encoder_.DeleteSub(number);
       if (remove.ok()) Exchange(remove.bytes(), Traffic::kDownload);
     }
-    return Failed(reason);
+    return Failed(std::move(reason));
   };
   for (const auto& request : sequence.requests) {
-    lastError_.clear();
-    const auto reply = Exchange(request, Traffic::kDownload);
-    if (!reply) return abandon(text::kNoAnswer);
-    if (reply->empty() || (*reply)[0] != 0) return abandon(text::kBrickRefused);
+    const auto reply = Exchange(request, Traffic::kDownload, 0, Patience::kDownload);
+    if (!reply) return abandon(lastError_.empty() ? std::string(text::kNoAnswer) : lastError_);
+    const uint8_t status = reply->empty() ? 0xFF : (*reply)[0];
+    const std::optional<uint16_t> block = BlockIndex(request);
+    // The last block (index 0) ends the download on the brick and cannot be sent twice: when
+    // its reply was lost, the brick answers the resend with "no download under way" although
+    // it has the whole body. The memory map then has the last word.
+    const bool lastBlockResent = block == 0 && lastAttempts_ > 1;
+    confirm = confirm || (status == kTransferNoDownload && lastBlockResent);
+    if (status != 0 && !confirm) {
+      if (!block && status == kBeginNoMemory) return abandon(std::string(text::kNoMemory));
+      return abandon(std::string(text::kBrickRefused) + std::string(text::kStatusPrefix) +
+                     std::to_string(status) + ")");
+    }
     begun = true;
     if (const size_t data = protocol::TransferDataLength(request); data > 0) {
       done += static_cast<int64_t>(data);
       if (screen_ != nullptr) screen_->SetProgress(done, total);
     }
   }
+  if (confirm && !BodyHeld(kind, number, code.size())) {
+    const std::string why = lastError_.empty() ? std::string(text::kBodyNotConfirmed) : lastError_;
+    return abandon(why);
+  }
   return true;
+}
+
+bool RcxLink::BodyHeld(Assembler::BodyKind kind, int16_t number, size_t size) {
+  // Part of the download: as patient as its blocks.
+  int slot = 0;
+  if (kind_ == BrickKind::kRcx) {
+    const Instruction poll = encoder_.Poll(protocol::source::kProgramSlot, 0);
+    const auto current = Exchange(poll.bytes(), Traffic::kDownload, 0, Patience::kDownload);
+    const auto value = current ? protocol::DecodeValue(*current) : std::nullopt;
+    if (!value) return false;
+    slot = *value;
+  }
+  const auto reply =
+      Exchange(encoder_.MemMap().bytes(), Traffic::kDownload, 0, Patience::kDownload);
+  if (!reply) return false;
+  const auto map = protocol::DecodeMemMap(*reply, kind_);
+  if (!map) return false;
+  // The map after its leading 1: body start addresses, then the end of the code.
+  const bool rcx = kind_ == BrickKind::kRcx;
+  const size_t subs = rcx ? 40 : 4;
+  const size_t bodies = rcx ? 90 : 8;
+  const size_t codeEnd = rcx ? 90 : 10;
+  const size_t at =
+      kind == Assembler::BodyKind::kSub
+          ? (rcx ? 8 * static_cast<size_t>(slot) : 0) + static_cast<size_t>(number)
+          : subs + (rcx ? 10 * static_cast<size_t>(slot) : 0) + static_cast<size_t>(number);
+  if (at >= bodies || codeEnd + 1 >= map->size()) return false;
+  const auto address = [&](size_t k) { return static_cast<int>((*map)[k + 1]); };
+  const int start = address(at);
+  const int end = start + static_cast<int>(size);
+  // Code is stored without gaps: the body's end is where another body or the code ends, and
+  // no other body starts inside it.
+  bool endFound = address(codeEnd) == end;
+  for (size_t k = 0; k < bodies; ++k) {
+    if (k == at) continue;
+    if (address(k) > start && address(k) < end) return false;
+    endFound = endFound || address(k) == end;
+  }
+  return endFound;
 }
 
 std::vector<RcxLink::SentBody> RcxLink::TakeAssembledBodies() {

@@ -74,6 +74,13 @@ struct LinkOptions {
   // Retries after the first attempt (0..10).
   int16_t immediateRetries = 3;
   int16_t downloadRetries = 3;
+  // A request of a download under way (begin, blocks, firmware set-up) and a datalog upload
+  // are also retried until both this long has passed since their first attempt and they have
+  // had this many attempts, so a brick that is out of reach for a moment (a hand in the beam)
+  // does not break the transfer off, and a long firmware block gets as many attempts as
+  // brickOS's firmdl3 gives it.
+  int64_t downloadPatienceMicros = 5'000'000;
+  int downloadPatienceAttempts = 10;
   // Time allowed for a reply beyond the time its request and reply take on the line.
   int64_t replyMarginMicros = 250'000;
   // The ROM checks the whole firmware before it answers the unlock.
@@ -143,6 +150,7 @@ class RcxLink : public BrickControl {
   bool SetRetransmitRetries(int16_t immediateRetries, int16_t downloadRetries) override;
   bool TowerAlive() override;
   bool TowerAndCableConnected() override;
+  std::string_view FailureCause() const override { return lastError_; }
 
   bool SetVar(int16_t varNo, int16_t source, int16_t number) override;
   bool SumVar(int16_t varNo, int16_t source, int16_t number) override;
@@ -233,14 +241,29 @@ class RcxLink : public BrickControl {
   bool Begin(Assembler::BodyKind kind, int16_t number);
   bool End(Assembler::BodyKind kind, bool download);
   bool DownloadBody(Assembler::BodyKind kind, int16_t number, std::span<const uint8_t> code);
+  // Whether the brick's memory map shows the body in the current program slot with exactly
+  // `size` bytes.
+  bool BodyHeld(Assembler::BodyKind kind, int16_t number, size_t size);
   bool Failed(std::string text);
 
   // The request channel (request_channel.cpp).
+  // How long a request is retried: its traffic's retry count, or also for as long as the
+  // download patience lasts (requests of a download under way, datalog uploads).
+  enum class Patience : uint8_t { kRetries, kDownload };
   // One request and its reply data (empty for a request the brick never answers); nullopt
-  // when no usable reply came after all attempts.
+  // when no usable reply came after all attempts, with the cause in lastError_. lastAttempts_
+  // tells how many attempts it made.
   std::optional<std::vector<uint8_t>> Exchange(std::span<const uint8_t> payload, Traffic traffic,
-                                               int64_t timeoutMicros = 0);
+                                               int64_t timeoutMicros = 0,
+                                               Patience patience = Patience::kRetries);
+  // One attempt: sends the frame and awaits the reply; on no usable reply, `cause` says why.
+  std::optional<std::vector<uint8_t>> Attempt(std::span<const uint8_t> frame,
+                                              std::span<const uint8_t> request,
+                                              int64_t timeoutMicros, std::string& cause);
   std::optional<std::vector<uint8_t>> AwaitReply(int64_t timeoutMicros);
+  // Whether the brick runs firmware, asked of its ROM with one version request: nullopt when
+  // the brick did not answer that either.
+  std::optional<bool> FirmwareRuns();
   void QuietGap();
   void DoEvents();
 
@@ -274,6 +297,11 @@ class RcxLink : public BrickControl {
   std::vector<protocol::DecodedFrame> frames_;
   bool busy_ = false;
   bool deviceFailed_ = false;
+  int lastAttempts_ = 0;
+  bool replyDamaged_ = false;
+  // What this session has learnt of the brick: that it answers, and that it runs firmware.
+  bool brickAnswered_ = false;
+  bool firmwareSeen_ = false;
   bool haveReplyEnd_ = false;
   int64_t replyEnd_ = 0;
   bool quietGapOn_ = false;

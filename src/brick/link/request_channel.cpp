@@ -10,6 +10,7 @@
 #include "brick/link/link_messages.h"
 #include "brick/link/rcx_link.h"
 #include "brick/protocol/opcodes.h"
+#include "brick/protocol/replies.h"
 
 namespace tolle::link {
 
@@ -26,7 +27,7 @@ void RcxLink::QuietGap() {
 std::optional<std::vector<uint8_t>> RcxLink::AwaitReply(int64_t timeoutMicros) {
   const int64_t deadline = transport_->NowMicros() + timeoutMicros;
   std::vector<uint8_t> chunk;
-  bool broken = false;
+  replyDamaged_ = false;
   while (true) {
     const int64_t left = deadline - transport_->NowMicros();
     if (left <= 0) return std::nullopt;
@@ -37,7 +38,7 @@ std::optional<std::vector<uint8_t>> RcxLink::AwaitReply(int64_t timeoutMicros) {
       return std::nullopt;
     }
     DoEvents();
-    if (broken) {
+    if (replyDamaged_) {
       // Let the rest of a damaged reply pass before the request is sent again: the line is
       // half duplex.
       if (chunk.empty()) return std::nullopt;
@@ -49,13 +50,114 @@ std::optional<std::vector<uint8_t>> RcxLink::AwaitReply(int64_t timeoutMicros) {
       if (frame.ok()) {
         return std::vector<uint8_t>(frame.payload.begin() + 1, frame.payload.end());
       }
-      broken = true;
+      replyDamaged_ = true;
     }
   }
 }
 
+namespace {
+
+// Requests that only the firmware answers (the ROM answers ping, versions, the firmware
+// download and the unlock) and whose repetition does no harm, so that one unanswered attempt
+// may be followed by a version request to the ROM before the next attempt: the brick's
+// rule against running a command twice no longer holds after a request in between.
+bool AskRomAfterFirstMiss(uint8_t opcode) {
+  switch (protocol::BaseOpcode(opcode)) {
+    case protocol::op::kPoll:
+    case protocol::op::kMemMap:
+    case protocol::op::kBattery:
+    case protocol::op::kUploadDatalog:
+    case protocol::op::kBeginTask:
+    case protocol::op::kBeginSub:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The time an attempt waits: its request and reply on the line, and the margin.
+int64_t AttemptTimeout(size_t frameBytes, int32_t replyLength, protocol::BrickKind kind,
+                       int64_t marginMicros) {
+  const size_t replyBytes =
+      protocol::FrameHeader(kind).size() + 2 * (static_cast<size_t>(replyLength) + 2);
+  return static_cast<int64_t>(frameBytes + replyBytes) * kMicrosPerByte + marginMicros;
+}
+
+bool RomAnswers(uint8_t opcode) {
+  switch (protocol::BaseOpcode(opcode)) {
+    case protocol::op::kPing:
+    case protocol::op::kVersions:
+    case protocol::op::kDeleteFirmware:
+    case protocol::op::kStartFirmware:
+    case protocol::op::kTransfer:
+    case protocol::op::kUnlock:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+std::optional<std::vector<uint8_t>> RcxLink::Attempt(std::span<const uint8_t> frame,
+                                                     std::span<const uint8_t> request,
+                                                     int64_t timeoutMicros, std::string& cause) {
+  QuietGap();
+  transport_->Discard();
+  if (!transport_->Write(frame)) {
+    cause = transport_->ErrorText();
+    // An echo that did not come is a bad moment on the line, worth another attempt; a device
+    // that went away is not.
+    if (!transport_->IsOpen() || transport_->LastError() != TransportError::kEchoFailed) {
+      deviceFailed_ = true;
+      lastError_ = cause;
+    }
+    return std::nullopt;
+  }
+  // A damaged echo costs nothing yet: the brick may well have heard the request, and its
+  // reply decides.
+  const bool echoDamaged = transport_->EchoDamaged();
+  const int32_t replyLength = protocol::ReplyLength(request, kind_);
+  // An upload from outside the datalog is answered without data.
+  const bool mayBeEmpty = protocol::BaseOpcode(request[0]) == protocol::op::kUploadDatalog;
+  decoder_.Reset();
+  decoder_.ExpectReply(request[0], static_cast<size_t>(replyLength), mayBeEmpty);
+  auto reply = AwaitReply(timeoutMicros);
+  replyEnd_ = transport_->NowMicros();
+  haveReplyEnd_ = true;
+  if (!reply && !deviceFailed_) {
+    quietGapOn_ = true;
+    cause = replyDamaged_ ? text::kDamagedReply
+            : echoDamaged ? text::kDamagedEcho
+                          : text::kNoAnswer;
+  }
+  return reply;
+}
+
+std::optional<bool> RcxLink::FirmwareRuns() {
+  if (firmwareSeen_) return true;
+  if (kind_ != protocol::BrickKind::kRcx) return std::nullopt;
+  const protocol::Instruction ask = encoder_.FirmwareVersion();
+  std::vector<uint8_t> request(ask.bytes().begin(), ask.bytes().end());
+  request[0] = toggle_.Next(request[0]);
+  const std::vector<uint8_t> frame = protocol::EncodeFrame(kind_, request);
+  const int64_t timeout = AttemptTimeout(frame.size(), protocol::ReplyLength(request, kind_), kind_,
+                                         options_.replyMarginMicros);
+  std::string cause;
+  const auto reply = Attempt(frame, request, timeout, cause);
+  if (!reply) return std::nullopt;
+  brickAnswered_ = true;
+  const auto versions = protocol::DecodeVersions(*reply);
+  if (!versions) return std::nullopt;
+  firmwareSeen_ = versions->firmwareMajor != 0 || versions->firmwareMinor != 0;
+  return firmwareSeen_;
+}
+
 std::optional<std::vector<uint8_t>> RcxLink::Exchange(std::span<const uint8_t> payload,
-                                                      Traffic traffic, int64_t timeoutMicros) {
+                                                      Traffic traffic, int64_t timeoutMicros,
+                                                      Patience patience) {
+  lastAttempts_ = 0;
+  lastError_.clear();
   if (payload.empty()) return std::nullopt;
   if (busy_) {
     Failed(std::string(text::kLinkBusy));
@@ -80,48 +182,52 @@ std::optional<std::vector<uint8_t>> RcxLink::Exchange(std::span<const uint8_t> p
     } else {
       lastError_ = transport_->ErrorText();
     }
+    lastAttempts_ = 1;
     busy_ = false;
     return reply;
   }
 
-  const size_t header = protocol::FrameHeader(kind_).size();
-  const size_t replyBytes = header + 2 * (static_cast<size_t>(replyLength) + 2);
   if (timeoutMicros == 0) {
-    timeoutMicros = static_cast<int64_t>(frame.size() + replyBytes) * kMicrosPerByte +
-                    options_.replyMarginMicros;
+    timeoutMicros = AttemptTimeout(frame.size(), replyLength, kind_, options_.replyMarginMicros);
   }
   const int retries =
       traffic == Traffic::kDownload ? options_.downloadRetries : options_.immediateRetries;
-  // An upload from outside the datalog is answered without data.
-  const bool mayBeEmpty = protocol::BaseOpcode(request[0]) == protocol::op::kUploadDatalog;
-  std::string failure(text::kNoAnswer);
-  for (int attempt = 0; attempt <= retries && !reply && !deviceFailed_; ++attempt) {
-    QuietGap();
-    transport_->Discard();
-    if (!transport_->Write(frame)) {
-      failure = transport_->ErrorText();
-      // A damaged or missing echo is a bad moment on the line, worth another attempt; a
-      // device that went away is not.
-      if (transport_->IsOpen() && transport_->LastError() == TransportError::kEchoFailed) continue;
-      deviceFailed_ = true;
-      lastError_ = failure;
+  const int64_t firstAttempt = transport_->NowMicros();
+  const auto mayRetry = [&](int attempt) {
+    if (attempt <= retries) return true;
+    return patience == Patience::kDownload &&
+           (attempt < options_.downloadPatienceAttempts ||
+            transport_->NowMicros() - firstAttempt < options_.downloadPatienceMicros);
+  };
+  // A brick with only its ROM ignores most requests. When a brick that answered before
+  // ignores one, its ROM is asked (once) whether firmware runs, so the failure says so, and
+  // for requests that may be repeated, says so at once.
+  bool asked = false;
+  bool firmwareMissing = false;
+  const auto askRom = [&] {
+    if (asked || deviceFailed_ || !brickAnswered_ || RomAnswers(request[0])) return false;
+    asked = true;
+    return FirmwareRuns() == false;
+  };
+  std::string cause(text::kNoAnswer);
+  for (int attempt = 0; !deviceFailed_ && mayRetry(attempt); ++attempt) {
+    ++lastAttempts_;
+    reply = Attempt(frame, request, timeoutMicros, cause);
+    if (reply) {
+      brickAnswered_ = true;
+      counters_.Answered(traffic, attempt);
       break;
     }
-    failure = text::kNoAnswer;
-    decoder_.Reset();
-    decoder_.ExpectReply(request[0], static_cast<size_t>(replyLength), mayBeEmpty);
-    reply = AwaitReply(timeoutMicros);
-    replyEnd_ = transport_->NowMicros();
-    haveReplyEnd_ = true;
-    if (reply) {
-      counters_.Answered(traffic, attempt);
-    } else if (!deviceFailed_) {
-      quietGapOn_ = true;
+    if (attempt == 0 && AskRomAfterFirstMiss(request[0]) && askRom()) {
+      firmwareMissing = true;
+      break;
     }
   }
   if (!reply) {
     counters_.Failed(traffic);
-    if (!deviceFailed_) lastError_ = failure;
+    if (!firmwareMissing && cause == text::kNoAnswer) firmwareMissing = askRom();
+    if (firmwareMissing) cause = text::kNoFirmware;
+    if (!deviceFailed_) lastError_ = cause;
   }
   busy_ = false;
   return reply;

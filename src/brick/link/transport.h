@@ -1,8 +1,9 @@
 // A byte pipe to a brick: the serial IR tower, the USB IR tower or the simulated brick.
 //
 // The link above it frames requests, matches replies and retries; a transport only moves
-// bytes and keeps time. A serial tower's echo is the transport's business (read back and
-// checked inside Write), so the link never sees its own bytes come back.
+// bytes and keeps time. A serial tower's echo is the transport's business (read back inside
+// Write, as many bytes as were sent), so the link never sees its own bytes come back; it only
+// learns whether the echo came back damaged.
 //
 // Every wait has a bound: Read returns after at most its timeout whether or not bytes came,
 // so a missing or silent device can never hang the station.
@@ -22,7 +23,7 @@ enum class TransportError : uint8_t {
   kBusy,         // the device is held by someone else
   kNoAccess,     // permission denied
   kSetupFailed,  // opened but could not be set to the tower's line settings
-  kEchoFailed,   // the tower did not repeat what was sent (serial)
+  kEchoFailed,   // the tower repeated nothing of what was sent (serial)
   kGone,         // the device disappeared while open
   kIo,           // any other input/output failure
 };
@@ -38,9 +39,12 @@ class Transport {
   TransportError LastError() const { return error_; }
   const std::string& ErrorText() const { return errorText_; }
 
-  // Sends all bytes (a serial tower's echo is read back and checked before it returns).
-  // False when the device failed.
+  // Sends all bytes (a serial tower's echo is read back before it returns). False when the
+  // device failed or, on a serial tower, nothing came back as echo.
   virtual bool Write(std::span<const uint8_t> bytes) = 0;
+  // Whether the echo of the last successful Write came back damaged. The request went out
+  // all the same; whether the brick heard it, only its reply can tell.
+  bool EchoDamaged() const { return echoDamaged_; }
   // Appends what arrives within timeoutMicros and returns as soon as something arrived (or the
   // time is up). False when the device failed.
   virtual bool Read(std::vector<uint8_t>& out, int64_t timeoutMicros) = 0;
@@ -68,10 +72,12 @@ class Transport {
     error_ = TransportError::kNone;
     errorText_.clear();
   }
+  void NoteEcho(bool damaged) { echoDamaged_ = damaged; }
 
  private:
   TransportError error_ = TransportError::kNone;
   std::string errorText_;
+  bool echoDamaged_ = false;
 };
 
 // Microseconds one byte takes on the 2400-baud line (8 data bits, odd parity, 1 stop bit).

@@ -33,6 +33,8 @@ std::vector<std::string> FoundSerialPorts() {
   return {};
 }
 
+void PutLinesBackOnSignals() {}
+
 SerialRuntime::SerialRuntime(int&, char**) {}
 SerialRuntime::~SerialRuntime() = default;
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QSerialPortInfo>
 
+#include "brick/serial/line_settings.h"
 #include "brick/serial/serial_transport.h"
 
 namespace tolle::serial {
@@ -17,6 +18,10 @@ std::vector<std::string> FoundSerialPorts() {
     ports.push_back(info.systemLocation().toStdString());
   }
   return ports;
+}
+
+void PutLinesBackOnSignals() {
+  RestoreLinesOnSignals();
 }
 
 SerialRuntime::SerialRuntime(int& argc, char** argv) {

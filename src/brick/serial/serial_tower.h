@@ -20,6 +20,10 @@ std::unique_ptr<link::Transport> MakeSerialTower(const std::string& device);
 // The serial ports of this computer, by device path.
 std::vector<std::string> FoundSerialPorts();
 
+// From here on, SIGINT and SIGTERM put every serial line in use back as it was found before
+// they end the process.
+void PutLinesBackOnSignals();
+
 // Serial towers need Qt's application object: this makes one for its lifetime unless the
 // program has one already (the station's QApplication is one).
 class SerialRuntime {

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <algorithm>
+#include <optional>
 #include <thread>
 
 namespace tolle::serial {
@@ -17,6 +18,10 @@ constexpr auto kKeepAliveInterval = std::chrono::seconds(4);
 constexpr uint8_t kProbe[] = {0x10, 0xFE, 0x10, 0xFE};
 // Time allowed beyond the bytes' own line time for the echo to come back.
 constexpr int64_t kEchoMarginMicros = 150'000;
+// The echo is found by the frame's first bytes (header and opcode): what comes before them
+// is a late reply to an earlier request (a brick that was held up answers every copy of a
+// request it got meanwhile).
+constexpr size_t kEchoAnchor = 4;
 
 TransportError ErrorKind(QSerialPort::SerialPortError error) {
   switch (error) {
@@ -54,13 +59,22 @@ bool SerialTransport::IsOpen() const {
 bool SerialTransport::Open() {
   if (IsOpen()) return true;
   ClearError();
+  // The settings found are kept before QSerialPort changes anything.
+  TransportError lineError = TransportError::kNone;
+  std::string lineWhy;
+  if (!line_.Take(device_, lineError, lineWhy)) return Fail(lineError, lineWhy);
   port_ = std::make_unique<QSerialPort>();
   port_->setPortName(QString::fromStdString(device_));
   if (!port_->open(QIODevice::ReadWrite)) {
     const auto kind = ErrorKind(port_->error());
     const std::string why = port_->errorString().toStdString();
     port_.reset();
+    line_.Release();
     return Fail(kind, device_ + ": " + why);
+  }
+  if (!line_.MakePlain(lineWhy)) {
+    Close();
+    return Fail(TransportError::kSetupFailed, device_ + ": " + lineWhy);
   }
   const bool setUp =
       port_->setBaudRate(QSerialPort::Baud2400) && port_->setDataBits(QSerialPort::Data8) &&
@@ -80,6 +94,7 @@ bool SerialTransport::Open() {
 void SerialTransport::Close() {
   if (port_) port_->close();
   port_.reset();
+  line_.Release();
   pending_.clear();
 }
 
@@ -108,7 +123,7 @@ bool SerialTransport::Pump(int timeoutMs) {
   return true;
 }
 
-bool SerialTransport::WriteRaw(std::span<const uint8_t> bytes) {
+bool SerialTransport::WriteRaw(std::span<const uint8_t> bytes, Echo& echo) {
   const auto written =
       port_->write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
   if (written != static_cast<qint64>(bytes.size())) return DeviceFailed();
@@ -117,29 +132,43 @@ bool SerialTransport::WriteRaw(std::span<const uint8_t> bytes) {
     if (!port_->waitForBytesWritten(ToMs(lineTime + kEchoMarginMicros))) return DeviceFailed();
   }
   lastSent_ = std::chrono::steady_clock::now();
-  // The echo: exactly the bytes sent, before anything else.
-  std::vector<uint8_t> echo;
-  if (!ReadExactly(bytes.size(), echo, lineTime + kEchoMarginMicros)) {
-    if (!IsOpen()) return false;
-    return Fail(TransportError::kEchoFailed, device_ + ": the tower did not echo what was sent");
-  }
-  if (!std::equal(echo.begin(), echo.end(), bytes.begin(), bytes.end())) {
-    return Fail(TransportError::kEchoFailed, device_ + ": the tower's echo was damaged");
+  std::vector<uint8_t> back;
+  if (!ReadEcho(bytes, back, lineTime + kEchoMarginMicros)) return false;
+  if (back.empty()) {
+    echo = Echo::kMissing;
+  } else if (std::equal(back.begin(), back.end(), bytes.begin(), bytes.end())) {
+    echo = Echo::kExact;
+  } else {
+    echo = Echo::kDamaged;
   }
   return true;
 }
 
-bool SerialTransport::ReadExactly(size_t count, std::vector<uint8_t>& out, int64_t timeoutMicros) {
+bool SerialTransport::ReadEcho(std::span<const uint8_t> sent, std::vector<uint8_t>& echo,
+                               int64_t timeoutMicros) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(timeoutMicros);
-  while (pending_.size() < count) {
+  const auto anchor = sent.first(std::min(sent.size(), kEchoAnchor));
+  std::optional<size_t> start;
+  while (true) {
+    if (!start) {
+      const auto at = std::search(pending_.begin(), pending_.end(), anchor.begin(), anchor.end());
+      if (at != pending_.end()) start = static_cast<size_t>(at - pending_.begin());
+    }
+    if (start && pending_.size() - *start >= sent.size()) break;
     const auto left = std::chrono::duration_cast<std::chrono::microseconds>(
                           deadline - std::chrono::steady_clock::now())
                           .count();
-    if (left <= 0) return false;
+    if (left <= 0) break;
     if (!Pump(ToMs(left))) return false;
   }
-  out.assign(pending_.begin(), pending_.begin() + static_cast<ptrdiff_t>(count));
-  pending_.erase(pending_.begin(), pending_.begin() + static_cast<ptrdiff_t>(count));
+  // Without its start the echo is taken to be the first bytes that came, as many as were
+  // sent. Bytes of it that were lost on the way then make the reply's first bytes count as
+  // echo.
+  const size_t from = start.value_or(0);
+  const size_t take = std::min(sent.size(), pending_.size() - from);
+  echo.assign(pending_.begin() + static_cast<ptrdiff_t>(from),
+              pending_.begin() + static_cast<ptrdiff_t>(from + take));
+  pending_.erase(pending_.begin(), pending_.begin() + static_cast<ptrdiff_t>(from + take));
   return true;
 }
 
@@ -147,7 +176,13 @@ bool SerialTransport::Write(std::span<const uint8_t> bytes) {
   if (!IsOpen()) return Fail(TransportError::kGone, device_ + " is not open");
   KeepAlive();
   if (!IsOpen()) return false;
-  return WriteRaw(bytes);
+  Echo echo = Echo::kMissing;
+  if (!WriteRaw(bytes, echo)) return false;
+  if (echo == Echo::kMissing) {
+    return Fail(TransportError::kEchoFailed, device_ + ": the tower did not echo what was sent");
+  }
+  NoteEcho(echo == Echo::kDamaged);
+  return true;
 }
 
 bool SerialTransport::Read(std::vector<uint8_t>& out, int64_t timeoutMicros) {
@@ -177,14 +212,16 @@ int64_t SerialTransport::NowMicros() {
 bool SerialTransport::TowerAlive() {
   if (!IsOpen()) return false;
   Discard();
-  return WriteRaw(kProbe);
+  Echo echo = Echo::kMissing;
+  return WriteRaw(kProbe, echo) && echo == Echo::kExact;
 }
 
 void SerialTransport::KeepAlive() {
   if (!IsOpen()) return;
   if (std::chrono::steady_clock::now() - lastSent_ < kKeepAliveInterval) return;
   const uint8_t byte = kKeepAliveByte;
-  WriteRaw({&byte, 1});
+  Echo ignored = Echo::kMissing;
+  WriteRaw({&byte, 1}, ignored);
 }
 
 }  // namespace tolle::serial

@@ -2,11 +2,12 @@
 // flow control.
 //
 // The tower hears its own infrared light, so every byte sent comes back as an echo before the
-// brick's reply; Write reads the echo back and checks it byte for byte (a tower that is
-// missing, asleep or unplugged shows up here). The tower switches itself off a few seconds
-// after it last sent: a keep-alive byte goes out when 4 s have passed without one. Every wait
-// has a time-out; there is no event loop and no thread. The program needs a QCoreApplication
-// (QSerialPort watches its device through it).
+// brick's reply. Write reads as many bytes as it sent: no echo at all means no tower (missing,
+// asleep or unplugged); an echo that came back damaged is noted (EchoDamaged) but is no
+// failure, since only the brick's reply can tell whether the brick heard the request. The tower
+// switches itself off a few seconds after it last sent: a keep-alive byte goes out when 4 s have
+// passed without one. Every wait has a time-out; there is no event loop and no thread. The program
+// needs a QCoreApplication (QSerialPort watches its device through it).
 #pragma once
 
 #include <QSerialPort>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "brick/link/transport.h"
+#include "brick/serial/line_settings.h"
 
 namespace tolle::serial {
 
@@ -37,13 +39,17 @@ class SerialTransport : public link::Transport {
   void KeepAlive() override;
 
  private:
-  bool WriteRaw(std::span<const uint8_t> bytes);
-  // Reads exactly `count` bytes into `out` within the time-out; false when they did not come.
-  bool ReadExactly(size_t count, std::vector<uint8_t>& out, int64_t timeoutMicros);
+  enum class Echo : uint8_t { kExact, kDamaged, kMissing };
+  // Sends the bytes and reads their echo. False when the device failed.
+  bool WriteRaw(std::span<const uint8_t> bytes, Echo& echo);
+  // Reads the echo of `sent` within the time-out (fewer bytes when no more came), dropping
+  // late replies that came before it. False when the device failed.
+  bool ReadEcho(std::span<const uint8_t> sent, std::vector<uint8_t>& echo, int64_t timeoutMicros);
   bool Pump(int timeoutMs);
   bool DeviceFailed();
 
   std::string device_;
+  LineSettings line_;
   std::unique_ptr<QSerialPort> port_;
   std::vector<uint8_t> pending_;  // received, not yet read
   std::chrono::steady_clock::time_point lastSent_;

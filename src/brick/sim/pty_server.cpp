@@ -102,15 +102,19 @@ int EndSignals() {
 class Session {
  public:
   Session(const PtyServerOptions& options, const Pty& pty)
-      : options_(options), pty_(pty), brick_(options.brick), clock_(brick_),
+      : options_(options),
+        pty_(pty),
+        brick_(options.brick),
+        clock_(brick_),
         trace_(options.trace) {}
 
   // Runs until a signal on `signals` or a "quit" command.
   void Run(int signals) {
     while (running_) {
       pollfd fds[3] = {{pty_.master, POLLIN, 0}, {signals, POLLIN, 0}, {0, POLLIN, 0}};
-      const int timeout =
-          brick_.HasPendingOutput() ? 1 : brick_.Tasks().RunningCount() > 0 ? 5 : 50;
+      const int timeout = brick_.HasPendingOutput()           ? 1
+                          : brick_.Tasks().RunningCount() > 0 ? 5
+                                                              : 50;
       const int ready = poll(fds, stdinOpen_ ? 3 : 2, timeout);
       clock_.Sync();
       if ((ready < 0 && errno != EINTR) || (fds[1].revents & POLLIN)) break;

@@ -57,6 +57,20 @@ class DownloadTest : public LinkFixture {
   Language lang_;
 };
 
+// A line the brick refuses keeps its text in the results window, and the cause follows it.
+TEST_F(DownloadTest, RefusedLineNamesTheCause) {
+  ASSERT_TRUE(link_->SetDataLog(2000));  // leaves too little room for the task
+  std::string program = "BeginOfTask(0)\n";
+  for (int i = 0; i < 100; ++i) program += "SetVar(1,2," + std::to_string(i) + ")\n";
+  program += "EndOfTask()\n";
+  const DownloadOutcome outcome = RunDownload(lang_, program, ".");
+  EXPECT_TRUE(outcome.sendingStarted);
+  EXPECT_FALSE(outcome.allLinesValid);
+  EXPECT_EQ(screen_.errorResults,
+            "EndOfTask() could not be downloaded.  An error has occurred!  (there is not enough "
+            "memory on the brick)\r\n");
+}
+
 TEST_F(DownloadTest, WholeProgramDownloadsRunsAndPolls) {
   const DownloadOutcome outcome = RunDownload(lang_, std::string(kProgram), ".");
   ASSERT_TRUE(outcome.brickAnswered);

@@ -55,13 +55,18 @@ TEST_F(FaultTest, QuietGapCanBeKeptFromTheStart) {
   EXPECT_GE(at[1] - at[0], 30'000);
 }
 
-TEST_F(FaultTest, BadEchoIsRetried) {
+// A damaged echo says nothing about whether the brick heard the request: its reply decides,
+// and no attempt is spent.
+TEST_F(FaultTest, DamagedEchoCostsNoAttempt) {
   FaultPlan plan;
   plan.badEchoOnWrite = {0};
   Spoil(plan);
   ASSERT_TRUE(link_->SumVar(4, 2, 5));
   EXPECT_EQ(Var(4), 5);
-  EXPECT_EQ((*link_->GetShortTermRetransStatistics())[0][1], 1);
+  EXPECT_EQ(faulty_->EchoesDamaged(), 1u);
+  const auto stats = *link_->GetShortTermRetransStatistics();
+  EXPECT_EQ(stats[0][0], 1) << "answered at the first attempt";
+  EXPECT_EQ(RowSum(stats, 0), 1);
 }
 
 TEST_F(FaultTest, DroppedDownloadBlockIsRetried) {
@@ -80,7 +85,8 @@ TEST_F(FaultTest, DroppedDownloadBlockIsRetried) {
 
 TEST_F(FaultTest, BodyThatBrokeOffIsRemoved) {
   FaultPlan plan;
-  plan.dropAfterWrite = {2, 3, 4, 5};  // every attempt of the second block loses its reply
+  // Every attempt of the second block (writes 2 to 11: ten attempts) loses its reply.
+  for (uint64_t write = 2; write <= 11; ++write) plan.dropAfterWrite.insert(write);
   Spoil(plan);
   ASSERT_TRUE(link_->BeginOfTask(2));
   for (int i = 0; i < 10; ++i) ASSERT_TRUE(link_->SumVar(1, 2, 1));

@@ -32,6 +32,13 @@ class LinkFixture : public ::testing::Test {
   std::unique_ptr<RcxLink> link_;
 };
 
+// A brick with only its ROM: no firmware yet.
+inline sim::SimOptions RomOnly() {
+  sim::SimOptions options;
+  options.firmwarePresent = false;
+  return options;
+}
+
 // Sum of a statistics row.
 inline int32_t RowSum(const RetransmitStats& stats, int row) {
   int32_t sum = 0;

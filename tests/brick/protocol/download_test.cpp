@@ -218,7 +218,7 @@ TEST(Firmware, WiderAddressesTrimmedZerosAndGaps) {
       "S804008000"
       "7B\n";
   // Fix up the checksums the hand-written lines need.
-  auto fix = [](std::string line) {
+  auto fix = [](const std::string& line) {
     std::vector<uint8_t> bytes = Hex(line.substr(2, line.size() - 4));
     unsigned sum = 0;
     for (uint8_t b : bytes) sum += b;
