@@ -32,8 +32,8 @@ std::optional<uint32_t> ColorValue(const std::string& entry);
 // shows for it (green comments, blue #DEFINE lines, purple #INCLUDE lines, a white background,
 // black text, red errors). So colouring works from a first start, while a new RCX.CFG keeps
 // its empty entries until the person chooses colours.
-inline constexpr std::array<uint32_t, kColorCount> kDefaultColors = {
-    0x008000, 0xFF0000, 0x800080, 0xFFFFFF, 0x000000, 0x0000FF};
+inline constexpr std::array<uint32_t, kColorCount> kDefaultColors = {0x008000, 0xFF0000, 0x800080,
+                                                                     0xFFFFFF, 0x000000, 0x0000FF};
 
 // The colour an entry of the table means: its own value, else its default.
 uint32_t ColorOf(const StationSettings& settings, ColorIndex index);

@@ -2,7 +2,6 @@
 // and the status-bar hints.
 #include <QLabel>
 #include <QTextCursor>
-
 #include <chrono>
 
 #include "language/driver.h"
@@ -47,10 +46,9 @@ class MainWindowDocumentDialogs : public station::DocumentDialogs {
   }
   std::string ChooseFileToSave(const std::filesystem::path& folder,
                                const std::string& defaultName) override {
-    return Utf8(dialogs_.SaveFile(&window_,
-                                  {text::kSaveDialogTitle, text::kProgramFilter,
-                                   ToQString(defaultName), Native(folder),
-                                   station::kProgramExtension}));
+    return Utf8(dialogs_.SaveFile(
+        &window_, {text::kSaveDialogTitle, text::kProgramFilter, ToQString(defaultName),
+                   Native(folder), station::kProgramExtension}));
   }
   void Tell(Notice notice, const std::string& path) override {
     std::string_view title = text::kLoadErrorTitle;

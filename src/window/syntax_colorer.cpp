@@ -119,8 +119,7 @@ int SyntaxColorer::Recolour() {
 }
 
 void FormatAsColourStep(QTextDocument& document, const std::function<void()>& format) {
-  if (document.isUndoRedoEnabled() && !document.isUndoAvailable() &&
-      !document.isRedoAvailable()) {
+  if (document.isUndoRedoEnabled() && !document.isUndoAvailable() && !document.isRedoAvailable()) {
     document.setUndoRedoEnabled(false);  // drops nothing: there is nothing to undo or redo
     format();
     document.setUndoRedoEnabled(true);

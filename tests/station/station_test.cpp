@@ -82,7 +82,8 @@ TEST(StationTest, SavedFilesKeepTheirModeAndReadOnlyOnesAreLeftAlone) {
     EXPECT_EQ(TempFolder::Read(folder.File("PORTS.CFG")) == oldPorts, !c.portsWritten);
     EXPECT_EQ(fs::status(folder.File("RCX.CFG")).permissions(), c.settingsMode);
     EXPECT_EQ(fs::status(folder.File("PORTS.CFG")).permissions(), c.portsMode);
-    EXPECT_FALSE(fs::exists(folder.File("RCX.CFG.tmp")) || fs::exists(folder.File("PORTS.CFG.tmp")));
+    EXPECT_FALSE(fs::exists(folder.File("RCX.CFG.tmp")) ||
+                 fs::exists(folder.File("PORTS.CFG.tmp")));
   }
 }
 

@@ -176,7 +176,8 @@ class FrmMainTest : public QObject {
     Find<QComboBox>(*station.window, "cmbComPort")->setCurrentIndex(3);
     station.Click("cmdExit");
     QVERIFY(station.window->HasExited());
-    QCOMPARE(station.dialogs.Titles(), (std::vector<std::string>{"Settings Error", "Settings Error"}));
+    QCOMPARE(station.dialogs.Titles(),
+             (std::vector<std::string>{"Settings Error", "Settings Error"}));
     for (size_t i = 0; i < 2; ++i) {
       const QString file = station.File(i == 0 ? "RCX.CFG" : "PORTS.CFG");
       QCOMPARE(QString::fromStdString(station.dialogs.asked[i].text),
@@ -339,7 +340,8 @@ class FrmMainTest : public QObject {
     station.Click("cmdSaveAs");  // cancelled
     station.Click("cmdLoad");    // cancelled: the program has no file now
     station.Click("cmdSaveAs");
-    QCOMPARE(station.dialogs.fileFolders, (std::vector<QString>{QString(), robots, robots, robots}));
+    QCOMPARE(station.dialogs.fileFolders,
+             (std::vector<QString>{QString(), robots, robots, robots}));
     QCOMPARE(station.dialogs.defaultNames.back(), QStringLiteral("a.rcp"));
   }
 
@@ -487,7 +489,8 @@ class FrmMainTest : public QObject {
   // one that did not leaves no such line behind.
   void aDownloadThatWentThroughSaysSoInTheStatusBar() {
     Station station("0,1,0,0,0,0,\"\",\"\",\"\",\"\",\"\",\"\"\r\n", /*withLink=*/true);
-    station.EditorBox()->setPlainText(QStringLiteral("BeginOfSub(1)\nPlaySystemSound(1)\nEndOfSub()\n"));
+    station.EditorBox()->setPlainText(
+        QStringLiteral("BeginOfSub(1)\nPlaySystemSound(1)\nEndOfSub()\n"));
     station.Click("cmdDownloadProgram");
     QVERIFY(station.dialogs.asked.empty());
     const QRegularExpression line(
@@ -531,9 +534,16 @@ class FrmMainTest : public QObject {
 
   // ---- Colouring and hints ----
 
-  void colourButtonColoursCommentsAndEachDirectiveLine() {
-    Station station(
+  // Empty colour entries (a first start) stand for the colours the Syntax Color window shows.
+  void colourButtonColoursCommentsAndEachDirectiveLine_data() {
+    QTest::addColumn<QString>("config");
+    QTest::newRow("colours chosen") << QStringLiteral(
         "0,0,0,0,0,0,\"32768\",\"16711680\",\"8388736\",\"16777215\",\"0\",\"255\"\r\n");
+    QTest::newRow("first start") << QString();
+  }
+  void colourButtonColoursCommentsAndEachDirectiveLine() {
+    QFETCH(QString, config);
+    Station station(config.toStdString());
     QTextEdit* editor = station.EditorBox();
     editor->setPlainText(QStringLiteral("<c>On(0)\n#DEFINE(A,1)\n//x\n#DEFINE(A,1)\n#include(f)"));
     station.Click("cmdComment");
@@ -546,26 +556,19 @@ class FrmMainTest : public QObject {
     QCOMPARE(ColorAt(editor, 39), purple);
   }
 
-  // Empty colour entries (a first start) stand for the colours the Syntax Color window shows,
-  // and RCX.CFG keeps them empty until colours are chosen.
-  void firstStartColoursInTheColoursTheSettingsWindowShows() {
+  // What the Syntax Color window shows for empty entries is what they mean; RCX.CFG keeps them
+  // empty until colours are chosen there.
+  void emptyColourEntriesAreShownAndStayEmpty() {
     Station station;
-    QTextEdit* editor = station.EditorBox();
-    editor->setPlainText(QStringLiteral("<c>On(0)\n#DEFINE(A,1)\n#INCLUDE(f)"));
-    station.Click("cmdComment");
-    const QColor green(0, 128, 0), blue(0, 0, 255), purple(128, 0, 128), black(0, 0, 0);
-    QCOMPARE(ColorAt(editor, 0), green);
-    QCOMPARE(ColorAt(editor, 3), black);
-    QCOMPARE(ColorAt(editor, 9), blue);
-    QCOMPARE(ColorAt(editor, 22), purple);
     station.Click("cmdColorSettings");
     auto* window = Find<QWidget>(*station.window, "frmColorSyntax");
     for (const char* label : {"lblComment", "lblDefine", "lblInclude", "lblText"}) {
       QTest::mouseClick(Find<QLabel>(*window, label), Qt::LeftButton);  // each dialog cancelled
     }
-    QCOMPARE(station.dialogs.colorInitials, (std::vector<QColor>{green, blue, purple, black}));
+    QCOMPARE(station.dialogs.colorInitials,
+             (std::vector<QColor>{QColor(0, 128, 0), QColor(0, 0, 255), QColor(128, 0, 128),
+                                  QColor(0, 0, 0)}));
     QTest::mouseClick(Find<QPushButton>(*window, "cmdCancel"), Qt::LeftButton);
-    station.dialogs.answers = {MessageAnswer::Yes};  // "Not Saved!"
     station.Click("cmdExit");
     QCOMPARE(ReadFile(station.File("RCX.CFG")), std::string(kSample));
   }
