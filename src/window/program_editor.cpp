@@ -97,9 +97,10 @@ void ProgramEditor::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void ProgramEditor::keyPressEvent(QKeyEvent* event) {
-  if (event == QKeySequence::Undo || event == QKeySequence::Redo) {
+  const bool undo = event->matches(QKeySequence::Undo);
+  if (undo || event->matches(QKeySequence::Redo)) {
     if (!isReadOnly()) {
-      if (event == QKeySequence::Undo) {
+      if (undo) {
         UndoEdit();
       } else {
         RedoEdit();
