@@ -104,6 +104,8 @@ void StdoutScreen::ShowStatistics(const RetransmitStats& stats, bool) {
   }
 }
 
-bool StdoutScreen::StartProgram(const std::string& path) { return StartProcess(path); }
+bool StdoutScreen::StartProgram(const std::string& path) {
+  return StartProcess(path);
+}
 
 }  // namespace tolle::cli

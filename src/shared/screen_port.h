@@ -27,8 +27,8 @@ class ScreenPort {
   virtual void AppendResults(std::string_view text, bool isError) = 0;
   virtual bool ResultsEmpty() const = 0;
 
-  virtual MessageAnswer MessageBox(std::string_view title, std::string_view text,
-                                   MessageIcon icon, MessageButtons buttons) = 0;
+  virtual MessageAnswer MessageBox(std::string_view title, std::string_view text, MessageIcon icon,
+                                   MessageButtons buttons) = 0;
 
   // Lets pending window events run (a no-op where there are none).
   virtual void DoEvents() = 0;

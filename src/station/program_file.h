@@ -4,8 +4,8 @@
 // Encoding: a file that is valid UTF-8 is read as UTF-8; any other file is read as Latin-1
 // (every byte is a character), and the program is saved back in the encoding it came in, so a
 // file from an 8-bit editor round-trips unchanged. A UTF-8 file that starts with a byte-order
-// mark (other systems' editors write one) is loaded without it and saved with it again. Texts inside the station are UTF-8 with "\n"
-// line breaks (the editor's own form).
+// mark (other systems' editors write one) is loaded without it and saved with it again. Texts
+// inside the station are UTF-8 with "\n" line breaks (the editor's own form).
 //
 // Limits: a file larger than kMaxProgramBytes, or one holding NUL bytes (not a text), is
 // refused with a reason instead of loading it into the editor.

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "support/sim_process.h"
 #include "cli_fixture.h"
+#include "support/sim_process.h"
 
 namespace {
 

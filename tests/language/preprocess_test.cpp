@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "support/temp_folder.h"
-
 #include <filesystem>
 #include <fstream>
 
 #include "shared/null_brick.h"
 #include "shared/text_file.h"
 #include "support/recording_screen.h"
+#include "support/temp_folder.h"
 
 namespace tolle {
 namespace {
@@ -18,9 +17,7 @@ namespace fs = std::filesystem;
 
 class PreprocessTest : public ::testing::Test {
  protected:
-  PreprocessTest() {
-    dir_ = temp_.path();
-  }
+  PreprocessTest() { dir_ = temp_.path(); }
 
   void Write(const std::string& name, std::string_view text) {
     std::ofstream(dir_ / name, std::ios::binary) << text;

@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "support/temp_folder.h"
-
 #include <filesystem>
 #include <functional>
 
 #include "support/fake_brick.h"
 #include "support/recording_screen.h"
+#include "support/temp_folder.h"
 
 namespace tolle {
 namespace {

@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "support/temp_folder.h"
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "shared/paths.h"
+#include "support/temp_folder.h"
 
 namespace tolle {
 namespace {

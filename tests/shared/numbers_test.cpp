@@ -6,11 +6,14 @@ namespace tolle {
 namespace {
 
 TEST(NumericValue, ReadsDigitsAsFarAsTheyGo) {
-  struct Case { const char* text; double value; };
+  struct Case {
+    const char* text;
+    double value;
+  };
   const Case cases[] = {
-      {"", 0},        {"abc", 0},     {"12", 12},      {"  \t12", 12}, {"12abc", 12},
-      {"-7", -7},     {"31.4", 31.4}, {"1-2", 1},      {"-", 0},       {".5", 0.5},
-      {"+3", 3},      {"3.", 3},      {"- 3", 0},
+      {"", 0},    {"abc", 0},     {"12", 12}, {"  \t12", 12}, {"12abc", 12},
+      {"-7", -7}, {"31.4", 31.4}, {"1-2", 1}, {"-", 0},       {".5", 0.5},
+      {"+3", 3},  {"3.", 3},      {"- 3", 0},
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(NumericValue(c.text), c.value) << c.text;
 }

@@ -54,8 +54,8 @@ class LinkEvents {
 // own transfer statuses, passed through.
 namespace download_code {
 inline constexpr int16_t kOk = 0;
-inline constexpr int16_t kNoReply = 1;          // the brick stopped answering
-inline constexpr int16_t kStartRefused = 2;     // the brick refused to begin the download
+inline constexpr int16_t kNoReply = 1;       // the brick stopped answering
+inline constexpr int16_t kStartRefused = 2;  // the brick refused to begin the download
 inline constexpr int16_t kBlockChecksum = protocol::status::kBlockChecksum;
 inline constexpr int16_t kImageChecksum = protocol::status::kImageChecksum;
 inline constexpr int16_t kNoDownloadStart = protocol::status::kNoDownload;

@@ -122,10 +122,9 @@ std::string Assembler::AddSkipTest(int16_t source1, int16_t number1, int16_t rel
   if (std::string error = CheckOperand(source2, number2, encoder_.brick()); !error.empty()) {
     return error;
   }
-  std::array<uint8_t, 5> test = {
-      static_cast<uint8_t>(rel << 6 | source1), static_cast<uint8_t>(source2),
-      LowByte(number1), HighByte(number1),
-      static_cast<uint8_t>(number2)};
+  std::array<uint8_t, 5> test = {static_cast<uint8_t>(rel << 6 | source1),
+                                 static_cast<uint8_t>(source2), LowByte(number1), HighByte(number1),
+                                 static_cast<uint8_t>(number2)};
   return AddBranch(BranchKind::kTest, label, test);
 }
 

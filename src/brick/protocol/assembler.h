@@ -1,8 +1,9 @@
 // The bytecode assembler for one task or subroutine body.
 //
 // Straight-line operations come encoded (Add); the structure operations have a method each,
-// with the arguments of the brick-control operation of the same name, and keep a block stack (If/Else/EndIf, While/EndWhile, Loop/EndLoop) and leave their
-// branches symbolic; Finish() lays the body out:
+// with the arguments of the brick-control operation of the same name, and keep a block stack
+// (If/Else/EndIf, While/EndWhile, Loop/EndLoop) and leave their branches symbolic; Finish() lays
+// the body out:
 //
 //   If       test that skips the then-part when the relation is false
 //   Else     jump to EndIf; the If's test now lands after this jump

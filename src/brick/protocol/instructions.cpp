@@ -215,7 +215,8 @@ Instruction Encoder::DeleteFirmware() const {
 }
 
 Instruction Encoder::StartFirmware(uint16_t address, uint16_t checksum) const {
-  return Make(op::kStartFirmware, {LowByte(address), HighByte(address), LowByte(checksum), HighByte(checksum), 0});
+  return Make(op::kStartFirmware,
+              {LowByte(address), HighByte(address), LowByte(checksum), HighByte(checksum), 0});
 }
 
 std::vector<uint8_t> Encoder::UnlockFirmware() const {

@@ -83,8 +83,7 @@ std::optional<std::vector<DatalogEntry>> DecodeDatalog(std::span<const uint8_t> 
       default:
         break;
     }
-    entries.push_back({type, static_cast<int16_t>(typeByte & 0x1F),
-                       SignedLe16(data, i + 1)});
+    entries.push_back({type, static_cast<int16_t>(typeByte & 0x1F), SignedLe16(data, i + 1)});
   }
   return entries;
 }

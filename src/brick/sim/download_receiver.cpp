@@ -35,8 +35,8 @@ bool DownloadReceiver::FirmwareImageGood() const {
          protocol::FirmwareChecksum(download_.image) == download_.imageChecksum;
 }
 
-Outcome DownloadReceiver::Block(uint16_t index, std::span<const uint8_t> data,
-                                uint8_t dataChecksum, ProgramStore& programs) {
+Outcome DownloadReceiver::Block(uint16_t index, std::span<const uint8_t> data, uint8_t dataChecksum,
+                                ProgramStore& programs) {
   if (download_.target == Target::kNone) return Status(status::kNoDownload);
   if (download_.haveLast && index == download_.lastIndex && index != 0) {
     return {Outcome::Kind::kResend, 0, false};

@@ -38,8 +38,7 @@ bool ApplySetting(BrickState& state, const protocol::Operands& in) {
       OutputDirection(state, in.motors(), in.motorCode());
       return true;
     case op::kSetPower:
-      if (in.source() == kSrcVariable || in.source() == kSrcConstant ||
-          in.source() == kSrcRandom) {
+      if (in.source() == kSrcVariable || in.source() == kSrcConstant || in.source() == kSrcRandom) {
         OutputPower(state, in.motors(), state.Read(in.source(), in.number()));
       }
       return true;

@@ -8,9 +8,8 @@ const std::vector<uint8_t> kEmpty;
 }
 
 ProgramStore::ProgramStore(const MemoryLimits& limits) : limits_(limits) {
-  const size_t count =
-      static_cast<size_t>(limits.slots) *
-      static_cast<size_t>(limits.tasksPerSlot + limits.subsPerSlot);
+  const size_t count = static_cast<size_t>(limits.slots) *
+                       static_cast<size_t>(limits.tasksPerSlot + limits.subsPerSlot);
   bodies_.resize(count);
   defined_.resize(count, 0);
 }

@@ -19,8 +19,8 @@
 #include <array>
 #include <cstdint>
 
-#include "brick/sim/brick_state.h"
 #include "brick/protocol/operands.h"
+#include "brick/sim/brick_state.h"
 #include "brick/sim/program_opcodes.h"
 
 namespace tolle::sim {

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "brick/link/rcx_link.h"
-#include "support/sim_process.h"
 #include "brick/link/usb_tower_transport.h"
+#include "support/sim_process.h"
 
 namespace tolle::link {
 namespace {

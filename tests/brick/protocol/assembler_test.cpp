@@ -377,7 +377,8 @@ const ErrorCase kErrors[] = {
      "timer 4 is outside 0..3"},
     {"TachoOnRcx", [](Assembler& a) { return a.If(5, 0, kLess, kConst, 1); },
      "source 5 cannot be compared"},
-    {"MotorListInStatement", [](Assembler& a) { return a.Add(a.encoder().On("3")); }, "invalid motor list \"3\""},
+    {"MotorListInStatement", [](Assembler& a) { return a.Add(a.encoder().On("3")); },
+     "invalid motor list \"3\""},
 };
 
 class AssemblerError : public ::testing::TestWithParam<ErrorCase> {};
@@ -433,7 +434,8 @@ TEST(AssemblerErrors, BodyOverTheSizeLimit) {
   OK(a.Add(a.encoder().SetVar(0, kConst, 1)));
   OK(a.Add(a.encoder().SetVar(0, kConst, 1)));
   OK(a.Add(a.encoder().SetVar(0, kConst, 1)));
-  EXPECT_EQ(a.Add(a.encoder().SetVar(0, kConst, 1)), "the body needs 25 bytes; the brick holds at most 20");
+  EXPECT_EQ(a.Add(a.encoder().SetVar(0, kConst, 1)),
+            "the body needs 25 bytes; the brick holds at most 20");
   EXPECT_TRUE(a.Finish().ok());
 
   // Within the limit with short branches, over it once a branch had to grow.

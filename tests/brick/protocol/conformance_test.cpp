@@ -136,7 +136,8 @@ const StraightCase kStraight[] = {
        OK(a.Add(a.encoder().Drive(-7, 0)));
      }},
     {"cm_onwait", [](Assembler& a) { OK(a.Add(a.encoder().OnWait("0", 5, 100))); }},
-    {"cm_onwait_different", [](Assembler& a) { OK(a.Add(a.encoder().OnWaitDifferent("01", 1, 2, 3, 50))); }},
+    {"cm_onwait_different",
+     [](Assembler& a) { OK(a.Add(a.encoder().OnWaitDifferent("01", 1, 2, 3, 50))); }},
     {"cm_tacho",
      [](Assembler& a) {
        OK(a.Add(a.encoder().ClearTachoCounter("01")));

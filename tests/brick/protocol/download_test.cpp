@@ -111,12 +111,9 @@ TEST(ProgramDownload, TransferDataLengthReadsTheLengthField) {
     size_t length;
   };
   const Case cases[] = {
-      {"Block", "45 01 00 03 00 51 01 50 a2", 3},
-      {"ToggledBlock", "4d 02 00 02 00 51 01 52", 2},
-      {"LongBlock", "45 00 00 c8 01", 456},
-      {"HeadOnly", "45 01 00", 0},
-      {"BeginTask", "25 00 00 00 03 00", 0},
-      {"Ping", "10", 0},
+      {"Block", "45 01 00 03 00 51 01 50 a2", 3}, {"ToggledBlock", "4d 02 00 02 00 51 01 52", 2},
+      {"LongBlock", "45 00 00 c8 01", 456},       {"HeadOnly", "45 01 00", 0},
+      {"BeginTask", "25 00 00 00 03 00", 0},      {"Ping", "10", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
