@@ -1,10 +1,8 @@
 #include "cli/listing_command.h"
 
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <sstream>
-#include <system_error>
 #include <utility>
 #include <vector>
 

@@ -437,12 +437,8 @@ std::optional<uint16_t> BlockIndex(std::span<const uint8_t> request) {
   if (protocol::BaseOpcode(request[0]) != protocol::op::kTransfer || request.size() < 3) {
     return std::nullopt;
   }
-  return static_cast<uint16_t>(request[1] | request[2] << 8);
+  return protocol::Le16(request, 1);
 }
-
-// Status bytes of the brick's answers to a download.
-constexpr uint8_t kBeginNoMemory = 1;
-constexpr uint8_t kTransferNoDownload = 6;
 
 }  // namespace
 
@@ -474,9 +470,10 @@ bool RcxLink::DownloadBody(Assembler::BodyKind kind, int16_t number,
     // its reply was lost, the brick answers the resend with "no download under way" although
     // it has the whole body. The memory map then has the last word.
     const bool lastBlockResent = block == 0 && lastAttempts_ > 1;
-    confirm = confirm || (status == kTransferNoDownload && lastBlockResent);
+    confirm = confirm || (status == protocol::status::kNoDownload && lastBlockResent);
     if (status != 0 && !confirm) {
-      if (!block && status == kBeginNoMemory) return abandon(std::string(text::kNoMemory));
+      if (!block && status == protocol::status::kNoMemory)
+        return abandon(std::string(text::kNoMemory));
       return abandon(std::string(text::kBrickRefused) + std::string(text::kStatusPrefix) +
                      std::to_string(status) + ")");
     }
