@@ -1,6 +1,7 @@
 #include "cli/listing_command.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <utility>
@@ -10,8 +11,8 @@
 #include "brick/link/sim_transport.h"
 #include "brick/protocol/disassembler.h"
 #include "brick/protocol/frame.h"
-#include "cli/brick_session.h"
 #include "cli/read_program.h"
+#include "cli/station_args.h"
 #include "cli/stdout_screen.h"
 #include "language/driver.h"
 
@@ -108,11 +109,12 @@ int RunListingCommand(const Request& request, CliContext& context) {
     context.err << "tollemarcher-cli: " << reason << '\n';
     return kExitUsage;
   }
-  BrickSession settings(request.link, context);
-  if (!settings.Ready()) return kExitLineFailed;
-  Globals& g = settings.g();
+  // Only the brick kind of the settings matters: the listing talks to no port.
+  auto station = std::make_unique<station::Station>(context.StationPaths());
+  if (!ApplyLinkArgs(*station, request.link, /*needsPort=*/false, context)) return kExitLineFailed;
+  Globals& g = station->State();
   sim::SimOptions options;
-  options.kind = settings.Kind();
+  options.kind = BrickKindOf(g.giBrickType);
   Listing listing(options.kind);
   ListingTransport brick(options, g, [&listing](auto request) { listing.Request(request); });
   ListingScreen screen(context.out, context.err);
@@ -122,7 +124,10 @@ int RunListingCommand(const Request& request, CliContext& context) {
   lang.dryRun = true;
   const DownloadOutcome outcome = RunDownload(lang, std::move(*text), ProgramFolder(file));
   screen.Flush();
-  if (!outcome.allLinesValid) return settings.Fail("the program has errors: no listing");
+  if (!outcome.allLinesValid) {
+    context.err << "tollemarcher-cli: the program has errors: no listing\n";
+    return kExitLineFailed;
+  }
   listing.Bodies();
   context.out << listing.Text();
   return kExitOk;

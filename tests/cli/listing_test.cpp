@@ -50,4 +50,13 @@ TEST_F(ListingCliTest, ListsWhatWouldBeSentAndChangesNothing) {
   EXPECT_FALSE(AppearsSoon(started));
 }
 
+// A listing talks to no port, so the port map's state does not matter to it.
+TEST_F(ListingCliTest, NeedsNoUsablePortMap) {
+  Write("PORTS.CFG", "COM1:/dev/ttyS0\n");
+  const fs::path file = Write("p.rcp", "PlaySystemSound(2)\n");
+  const CliRun run = Cli("listing --brick rcx '" + file.string() + "'");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "direct sound 2: 51 02\n");
+}
+
 }  // namespace
