@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "brick/link/pbbrick.h"
 #include "brick/serial/serial_tower.h"
@@ -172,25 +173,40 @@ void FrmMain::BuildControls() {
   brickGrid->addWidget(cmdBattery, 1, 1);
   brickGrid->addWidget(new QLabel(ToQString(text::kFirmwareLabel), this), 2, 0);
   brickGrid->addWidget(firmware, 2, 1);
+  brickPanel_.pbrBatteryLevel = battery;
+  brickPanel_.lblFirmVers = firmware;
+  brickPanel_.cmdCheckBatteryStatus = cmdBattery;
   int row = 3;
-  for (const text::ControlText* control :
-       {&text::kCurVer, &text::kDownloadFirmware, &text::kFirmwareUnlock, &text::kBrickSettings}) {
-    QPushButton* button = Button(*control);
-    button->setEnabled(false);
-    brickGrid->addWidget(button, row++, 0, 1, 2);
+  for (auto [control, button] :
+       {std::pair{&text::kCurVer, &brickPanel_.cmdCurVer},
+        std::pair{&text::kDownloadFirmware, &brickPanel_.cmdDownloadFirmware},
+        std::pair{&text::kFirmwareUnlock, &brickPanel_.cmdFirmwareUnlock},
+        std::pair{&text::kBrickSettings, &brickPanel_.cmdBrickSettings}}) {
+    *button = Button(*control);
+    brickGrid->addWidget(*button, row++, 0, 1, 2);
   }
-  cmdBattery->setEnabled(false);
   right->addWidget(brickBox);
 
   auto* tools = new QGridLayout;
   int index = 0;
-  for (const text::ControlText* control :
-       {&text::kDebug, &text::kDirect, &text::kEvent, &text::kMusic, &text::kPoller,
-        &text::kTestPanel, &text::kDatalog, &text::kMemMap}) {
-    QPushButton* button = Button(*control);
-    button->setEnabled(false);  // their windows are not part of this station yet
-    tools->addWidget(button, index / 2, index % 2);
+  for (auto [control, button] : {std::pair{&text::kDebug, &toolButtons_.cmdDebug},
+                                 std::pair{&text::kDirect, &toolButtons_.cmdDirect},
+                                 std::pair{&text::kEvent, &toolButtons_.cmdEvent},
+                                 std::pair{&text::kMusic, &toolButtons_.cmdMusic},
+                                 std::pair{&text::kPoller, &toolButtons_.cmdPoller},
+                                 std::pair{&text::kTestPanel, &toolButtons_.cmdTestPanel},
+                                 std::pair{&text::kDatalog, &toolButtons_.cmdDatalog},
+                                 std::pair{&text::kMemMap, &toolButtons_.cmdMemMap}}) {
+    *button = Button(*control);
+    // Each window's handlers enable its button once they are connected.
+    (*button)->setEnabled(false);
+    tools->addWidget(*button, index / 2, index % 2);
     ++index;
+  }
+  for (QPushButton* button :
+       {brickPanel_.cmdCheckBatteryStatus, brickPanel_.cmdCurVer, brickPanel_.cmdDownloadFirmware,
+        brickPanel_.cmdFirmwareUnlock, brickPanel_.cmdBrickSettings}) {
+    button->setEnabled(false);
   }
   QPushButton* cmdReadMe = Button(text::kReadMe);
   tools->addWidget(cmdReadMe, index / 2, index % 2);
@@ -226,6 +242,10 @@ void FrmMain::BuildControls() {
   connect(txtProgram_->document(), &QTextDocument::contentsChanged, this, &FrmMain::OnTextChanged);
   txtProgram_->onKeyReleased = [this](EditorKey key) { OnKeyReleased(key); };
   txtProgram_->onEnterPressed = [this] { OnEnterPressed(); };
+  ConnectBrickPanel();
+  ConnectDataTools();
+  ConnectEventControl();
+  ConnectPanels();
 }
 
 // Start-up, with the settings read from RCX.CFG: the lists, the check boxes (a box set to 1

@@ -25,6 +25,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QProgressBar;
 class QPushButton;
 
 namespace tolle::link {
@@ -112,6 +113,16 @@ class FrmMain : public QMainWindow {
   void ShowFileCaption();
   std::unique_ptr<station::DocumentDialogs> MakeDocumentDialogs();
 
+  // The brick panel: battery, firmware version, firmware download and unlock, brick settings
+  // (frm_main_brick.cpp).
+  void ConnectBrickPanel();
+  // Debug console, memory map, datalog and poller (frm_main_data.cpp).
+  void ConnectDataTools();
+  // The event control panel (frm_main_events.cpp).
+  void ConnectEventControl();
+  // Test panel, direct control and music maker (frm_main_panels.cpp).
+  void ConnectPanels();
+
   // Check, download, colouring.
   void OnSyntax();
   void OnDownload();
@@ -153,6 +164,25 @@ class FrmMain : public QMainWindow {
   QPushButton* cmdUnlock_ = nullptr;
   QLabel* lblLocked_ = nullptr;
   PortsView* portsView_ = nullptr;
+  struct BrickPanel {
+    QProgressBar* pbrBatteryLevel = nullptr;
+    QLabel* lblFirmVers = nullptr;
+    QPushButton* cmdCheckBatteryStatus = nullptr;
+    QPushButton* cmdCurVer = nullptr;
+    QPushButton* cmdDownloadFirmware = nullptr;
+    QPushButton* cmdFirmwareUnlock = nullptr;
+    QPushButton* cmdBrickSettings = nullptr;
+  } brickPanel_;
+  struct ToolButtons {
+    QPushButton* cmdDebug = nullptr;
+    QPushButton* cmdDirect = nullptr;
+    QPushButton* cmdEvent = nullptr;
+    QPushButton* cmdMusic = nullptr;
+    QPushButton* cmdPoller = nullptr;
+    QPushButton* cmdTestPanel = nullptr;
+    QPushButton* cmdDatalog = nullptr;
+    QPushButton* cmdMemMap = nullptr;
+  } toolButtons_;
   std::array<QLabel*, 5> panels_{};
   QPointer<FrmReadMe> frmReadMe_;  // null again once the viewer is closed
 };

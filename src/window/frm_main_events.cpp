@@ -1,0 +1,8 @@
+// frmMain: the event control panel.
+#include "window/frm_main.h"
+
+namespace tolle {
+
+void FrmMain::ConnectEventControl() {}
+
+}  // namespace tolle
