@@ -244,6 +244,8 @@ void FrmMain::BuildControls() {
   txtProgram_->onEnterPressed = [this] { OnEnterPressed(); };
   ConnectBrickPanel();
   ConnectDataTools();
+  ConnectDatalog();
+  ConnectPoller();
   ConnectEventControl();
   ConnectPanels();
 }

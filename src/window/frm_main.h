@@ -116,8 +116,12 @@ class FrmMain : public QMainWindow {
   // The brick panel: battery, firmware version, firmware download and unlock, brick settings
   // (frm_main_brick.cpp).
   void ConnectBrickPanel();
-  // Debug console, memory map, datalog and poller (frm_main_data.cpp).
+  // Debug console and memory map (frm_main_data.cpp).
   void ConnectDataTools();
+  // The DataLog button and the datalog window (frm_main_datalog.cpp).
+  void ConnectDatalog();
+  // The poller (frm_main_poller.cpp).
+  void ConnectPoller();
   // The event control panel (frm_main_events.cpp).
   void ConnectEventControl();
   // Test panel, direct control and music maker (frm_main_panels.cpp).

@@ -1,4 +1,4 @@
-// frmMain: debug console, memory map, datalog and poller.
+// frmMain: the debug console and the memory map.
 #include "window/frm_main.h"
 
 namespace tolle {
