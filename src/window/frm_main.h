@@ -36,6 +36,7 @@ namespace tolle {
 
 class DialogService;
 class FrmColorSyntax;
+class FrmRCXDebug;
 class FrmReadMe;
 class PortsView;
 class ProgramEditor;
@@ -189,6 +190,8 @@ class FrmMain : public QMainWindow {
   } toolButtons_;
   std::array<QLabel*, 5> panels_{};
   QPointer<FrmReadMe> frmReadMe_;  // null again once the viewer is closed
+  // The debug console, made on first use; it dispatches through lang_, so it goes first.
+  std::unique_ptr<FrmRCXDebug> frmRCXDebug_;
 };
 
 }  // namespace tolle

@@ -6,6 +6,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "shared/brick_kind.h"
+#include "window/data/frm_data_results.h"
+#include "window/data/frm_mem_map.h"
+#include "window/data/frm_trans_statistics.h"
 #include "window/dialog_service.h"
 #include "window/frm_compile.h"
 #include "window/frm_send_progress.h"
@@ -81,12 +85,43 @@ void QtScreen::CloseProgress() {
   progress_.reset();
 }
 
-// The data windows (poll result, datalog, memory map, statistics) belong to their own panels;
-// until those exist the values are not shown.
-void QtScreen::ShowPollResult(int16_t) {}
+// The data windows are made on first use and kept: each later command fills them anew. They
+// are shown beside the main window without holding it.
+namespace {
+
+void ShowBeside(QWidget& window) {
+  window.show();
+  window.raise();
+}
+
+}  // namespace
+
+void QtScreen::ShowPollResult(int16_t value) {
+  if (!dataResults_) dataResults_ = std::make_unique<FrmDataResults>(&main_);
+  dataResults_->ShowPoll(value);
+  ShowBeside(*dataResults_);
+}
+
 void QtScreen::ShowDatalog(const std::vector<DatalogEntry>&) {}
-void QtScreen::ShowMemMap(const std::vector<int16_t>&) {}
-void QtScreen::ShowStatistics(const RetransmitStats&, bool) {}
+
+void QtScreen::ShowMemMap(const std::vector<int16_t>& map) {
+  if (!memMap_) memMap_ = std::make_unique<FrmMemMap>(&main_);
+  memMap_->LoadMemMap(map, BrickKindOf(settings_.giBrickType));
+  ShowBeside(*memMap_);
+}
+
+void QtScreen::ShowStatistics(const RetransmitStats& stats, bool shortTerm) {
+  if (!statistics_) {
+    statistics_ = std::make_unique<FrmTransStatistics>(
+        [this](bool shortTable) -> std::optional<RetransmitStats> {
+          if (!statisticsSource_) return std::nullopt;
+          return statisticsSource_(shortTable);
+        },
+        &main_);
+  }
+  statistics_->LoadStatistics(stats, shortTerm);
+  ShowBeside(*statistics_);
+}
 
 bool QtScreen::StartProgram(const std::string& path) {
   return QProcess::startDetached(QString::fromStdString(path), {});
@@ -95,6 +130,10 @@ bool QtScreen::StartProgram(const std::string& path) {
 void QtScreen::CloseAll() {
   progress_.reset();
   if (results_) results_->close();
+  for (QWidget* window : std::initializer_list<QWidget*>{dataResults_.get(), memMap_.get(),
+                                                         statistics_.get()}) {
+    if (window != nullptr) window->close();
+  }
 }
 
 }  // namespace tolle

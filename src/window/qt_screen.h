@@ -3,7 +3,9 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "shared/screen_port.h"
 #include "shared/settings.h"
@@ -15,7 +17,10 @@ namespace tolle {
 
 class DialogService;
 class FrmCompile;
+class FrmDataResults;
+class FrmMemMap;
 class FrmSendProgress;
+class FrmTransStatistics;
 
 class QtScreen : public ScreenPort {
  public:
@@ -49,6 +54,16 @@ class QtScreen : public ScreenPort {
   // Closes the windows this port opened.
   void CloseAll();
 
+  // Where the statistics window reads a table anew ("Refresh every second"): the link's own
+  // counters. Unset, the window only shows what the commands fetched.
+  using StatisticsSource = std::function<std::optional<RetransmitStats>(bool shortTerm)>;
+  void SetStatisticsSource(StatisticsSource source) { statisticsSource_ = std::move(source); }
+
+  // The data windows, null until a command first shows them.
+  FrmDataResults* DataResults() const { return dataResults_.get(); }
+  FrmMemMap* MemMap() const { return memMap_.get(); }
+  FrmTransStatistics* Statistics() const { return statistics_.get(); }
+
  private:
   QWidget& main_;
   const StationSettings& settings_;
@@ -56,6 +71,10 @@ class QtScreen : public ScreenPort {
   QTimer& pauseTimer_;
   std::unique_ptr<FrmCompile> results_;
   std::unique_ptr<FrmSendProgress> progress_;
+  std::unique_ptr<FrmDataResults> dataResults_;
+  std::unique_ptr<FrmMemMap> memMap_;
+  std::unique_ptr<FrmTransStatistics> statistics_;
+  StatisticsSource statisticsSource_;
   QElapsedTimer clock_;
 };
 
