@@ -8,6 +8,7 @@
 #include "cli/brick_session.h"
 #include "cli/read_program.h"
 #include "language/driver.h"
+#include "shared/mem_map_layout.h"
 #include "shared/numbers.h"
 #include "station/download_summary.h"
 
@@ -140,13 +141,16 @@ namespace {
 void PrintRange(std::ostream& out, std::string_view label, const std::vector<int16_t>& map,
                 size_t first, size_t count) {
   out << label;
-  for (size_t k = first; k < first + count && k + 1 < map.size(); ++k) out << ' ' << map[k + 1];
+  for (size_t k = first; k < first + count; ++k) {
+    if (const auto figure = MemMapFigure(map, k)) out << ' ' << *figure;
+  }
   out << '\n';
 }
 
 void PrintOne(std::ostream& out, std::string_view label, const std::vector<int16_t>& map,
-              size_t k) {
-  if (k + 1 < map.size()) out << label << ' ' << map[k + 1] << '\n';
+              std::optional<size_t> k) {
+  if (!k) return;
+  if (const auto figure = MemMapFigure(map, *k)) out << label << ' ' << *figure << '\n';
 }
 
 }  // namespace
@@ -162,23 +166,26 @@ int RunMemMapCommand(const Request& request, CliContext& context) {
   }
   std::ostream& out = context.out;
   out << "ErrorCode: " << map->front() << '\n';
+  const MemMapLayout& layout =
+      MemMapLayoutFor(session.IsRcx() ? BrickKind::kRcx : BrickKind::kCyberMaster);
   if (session.IsRcx()) {
-    for (size_t slot = 0; slot < 5; ++slot) {
-      PrintRange(out, "Sub program " + std::to_string(slot) + ":", *map, 8 * slot, 8);
+    const size_t slots = layout.subs.count / layout.subs.perSlot;
+    for (size_t slot = 0; slot < slots; ++slot) {
+      PrintRange(out, "Sub program " + std::to_string(slot) + ":", *map,
+                 layout.subs.first + layout.subs.perSlot * slot, layout.subs.perSlot);
     }
-    for (size_t slot = 0; slot < 5; ++slot) {
-      PrintRange(out, "Job program " + std::to_string(slot) + ":", *map, 40 + 10 * slot, 10);
+    for (size_t slot = 0; slot < slots; ++slot) {
+      PrintRange(out, "Job program " + std::to_string(slot) + ":", *map,
+                 layout.jobs.first + layout.jobs.perSlot * slot, layout.jobs.perSlot);
     }
-    PrintOne(out, "Log:", *map, 90);
-    PrintOne(out, "CurrentLog:", *map, 91);
-    PrintOne(out, "MemUsed:", *map, 92);
-    PrintOne(out, "MemTop:", *map, 93);
   } else {
-    PrintRange(out, "Sub:", *map, 0, 4);
-    PrintRange(out, "Job:", *map, 4, 5);
-    PrintOne(out, "MemUsed:", *map, 10);
-    PrintOne(out, "MemTop:", *map, 11);
+    PrintRange(out, "Sub:", *map, layout.subs.first, layout.subs.count);
+    PrintRange(out, "Job:", *map, layout.jobs.first, layout.jobs.count);
   }
+  PrintOne(out, "Log:", *map, layout.log);
+  PrintOne(out, "CurrentLog:", *map, layout.currentLog);
+  PrintOne(out, "MemUsed:", *map, layout.memUsed);
+  PrintOne(out, "MemTop:", *map, layout.memTop);
   return kExitOk;
 }
 

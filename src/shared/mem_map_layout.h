@@ -36,7 +36,8 @@ inline constexpr MemMapLayout kRcxMemMap{
     .memTop = 93};
 // CyberMaster: one program of 4 subroutines and 5 tasks; position 9 is not shown.
 inline constexpr MemMapLayout kCyberMasterMemMap{
-    .subs = {0, 4, 4}, .jobs = {4, 5, 5}, .memUsed = 10, .memTop = 11};
+    .subs = {0, 4, 4}, .jobs = {4, 5, 5}, .log = std::nullopt, .currentLog = std::nullopt,
+    .memUsed = 10, .memTop = 11};
 
 inline constexpr const MemMapLayout& MemMapLayoutFor(BrickKind kind) {
   return kind == BrickKind::kRcx ? kRcxMemMap : kCyberMasterMemMap;

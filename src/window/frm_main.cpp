@@ -16,6 +16,7 @@
 #include "brick/link/pbbrick.h"
 #include "brick/serial/serial_tower.h"
 #include "station/live_check.h"
+#include "window/data/frm_rcx_debug.h"
 #include "window/dialog_service.h"
 #include "window/frm_read_me.h"
 #include "window/ports_view.h"

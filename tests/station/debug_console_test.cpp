@@ -134,7 +134,9 @@ TEST_F(Console, AbsentBrickDispatchesNothingAndKeepsTheLastResult) {
 }
 
 TEST_F(Console, TipFollowsTheTypedCommand) {
-  const std::optional<std::string> tip = console.CommandTip("setv");
+  // The dispatcher knows SetVar by its first five letters; four are not yet SetVar.
+  EXPECT_FALSE(console.CommandTip("setv").has_value());
+  const std::optional<std::string> tip = console.CommandTip("setva");
   ASSERT_TRUE(tip.has_value());
   EXPECT_EQ(*tip, "SetVar(VarNo,Source,Number)");
   EXPECT_FALSE(console.CommandTip("xyz").has_value());
