@@ -22,8 +22,8 @@ struct MemMapRange {
 };
 
 struct MemMapLayout {
-  MemMapRange subs;  // subroutine start addresses, slot by slot
-  MemMapRange jobs;  // task start addresses, slot by slot
+  MemMapRange subs;                  // subroutine start addresses, slot by slot
+  MemMapRange jobs;                  // task start addresses, slot by slot
   std::optional<size_t> log;         // start of the datalog (RCX only)
   std::optional<size_t> currentLog;  // the datalog's next free entry (RCX only)
   size_t memUsed = 0;
@@ -31,13 +31,19 @@ struct MemMapLayout {
 };
 
 // RCX: 5 slots x 8 subroutines, 5 slots x 10 tasks, then Log, CurrentLog, MemUsed, MemTop.
-inline constexpr MemMapLayout kRcxMemMap{
-    .subs = {0, 40, 8}, .jobs = {40, 50, 10}, .log = 90, .currentLog = 91, .memUsed = 92,
-    .memTop = 93};
+inline constexpr MemMapLayout kRcxMemMap{.subs = {0, 40, 8},
+                                         .jobs = {40, 50, 10},
+                                         .log = 90,
+                                         .currentLog = 91,
+                                         .memUsed = 92,
+                                         .memTop = 93};
 // CyberMaster: one program of 4 subroutines and 5 tasks; position 9 is not shown.
-inline constexpr MemMapLayout kCyberMasterMemMap{
-    .subs = {0, 4, 4}, .jobs = {4, 5, 5}, .log = std::nullopt, .currentLog = std::nullopt,
-    .memUsed = 10, .memTop = 11};
+inline constexpr MemMapLayout kCyberMasterMemMap{.subs = {0, 4, 4},
+                                                 .jobs = {4, 5, 5},
+                                                 .log = std::nullopt,
+                                                 .currentLog = std::nullopt,
+                                                 .memUsed = 10,
+                                                 .memTop = 11};
 
 inline constexpr const MemMapLayout& MemMapLayoutFor(BrickKind kind) {
   return kind == BrickKind::kRcx ? kRcxMemMap : kCyberMasterMemMap;

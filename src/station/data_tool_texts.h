@@ -50,7 +50,7 @@ inline constexpr std::string_view kCurrentLogLabel = "CurrentLog:";
 inline constexpr std::string_view kMemUsedLabel = "MemUsed:";
 inline constexpr std::string_view kMemTopLabel = "MemTop:";
 // The memory bar: "%1" used of "%2", "%3" percent.
-inline constexpr std::string_view kMemoryBarFormat = "%1 of %2 bytes used (%3%)";
+inline constexpr std::string_view kMemoryBarFormat = "MemUsed %1 of MemTop %2 (%3%)";
 inline constexpr std::string_view kMemoryBarUnknown = "Memory use not known";
 
 // Statistics frmTransStatistics.

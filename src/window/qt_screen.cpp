@@ -130,8 +130,8 @@ bool QtScreen::StartProgram(const std::string& path) {
 void QtScreen::CloseAll() {
   progress_.reset();
   if (results_) results_->close();
-  for (QWidget* window : std::initializer_list<QWidget*>{dataResults_.get(), memMap_.get(),
-                                                         statistics_.get()}) {
+  for (QWidget* window :
+       std::initializer_list<QWidget*>{dataResults_.get(), memMap_.get(), statistics_.get()}) {
     if (window != nullptr) window->close();
   }
 }

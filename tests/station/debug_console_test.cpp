@@ -89,8 +89,8 @@ TEST_F(Console, SendsTheCutLineAndKeepsHistoryNewestFirst) {
   brick.failing.insert("SetVar");
   EXPECT_EQ(console.Send("SetVar(1,2,3) <--Success>"), SendOutcome::kFailure);
   EXPECT_EQ(console.LastResult(), "Failure");
-  EXPECT_EQ(console.History(), (std::vector<std::string>{"SetVar(1,2,3) <--Failure>",
-                                                         "SetVar(1,2,3) <--Success>"}));
+  EXPECT_EQ(console.History(),
+            (std::vector<std::string>{"SetVar(1,2,3) <--Failure>", "SetVar(1,2,3) <--Success>"}));
   // The failure came up as a box, since the console is open; the progress window closed.
   ASSERT_FALSE(screen.boxes.empty());
   EXPECT_EQ(screen.boxes.back().title, "Program Flow Error");

@@ -131,13 +131,12 @@ void FrmMemMap::LoadMemMap(const std::vector<int16_t>& map, BrickKind kind) {
   label1_->setText(ToQString(view.errorCode));
   ssRCXTab_->setVisible(view.rcx);
   ssCyberTab_->setVisible(!view.rcx);
-  for (auto [label, text] : {std::pair{lblSub1_, &view.sub1}, std::pair{lblJob1_, &view.job1},
-                             std::pair{lblLog_, &view.log},
-                             std::pair{lblCurrentLog_, &view.currentLog},
-                             std::pair{lblMemUsed_, &view.memUsed},
-                             std::pair{lblMemTop_, &view.memTop}, std::pair{lblSub2_, &view.sub2},
-                             std::pair{lblJob2_, &view.job2}, std::pair{cyberUsed_, &view.cyberUsed},
-                             std::pair{cyberTop_, &view.cyberTop}}) {
+  for (auto [label, text] :
+       {std::pair{lblSub1_, &view.sub1}, std::pair{lblJob1_, &view.job1},
+        std::pair{lblLog_, &view.log}, std::pair{lblCurrentLog_, &view.currentLog},
+        std::pair{lblMemUsed_, &view.memUsed}, std::pair{lblMemTop_, &view.memTop},
+        std::pair{lblSub2_, &view.sub2}, std::pair{lblJob2_, &view.job2},
+        std::pair{cyberUsed_, &view.cyberUsed}, std::pair{cyberTop_, &view.cyberTop}}) {
     label->setText(ToQString(*text));
   }
   if (view.barUsed && view.barTop) {

@@ -39,6 +39,8 @@ FrmRCXDebug::FrmRCXDebug(Language& lang, std::function<LinkSetup()> linkSetup,
   cmbCommand_->setObjectName(QStringLiteral("cmbCommand"));
   cmbCommand_->setEditable(true);
   cmbCommand_->setInsertPolicy(QComboBox::NoInsert);
+  // What is typed is what is sent: no entry of the list is filled in behind the typing.
+  cmbCommand_->setCompleter(nullptr);
   cmbCommand_->setMinimumWidth(360);
   cmdSend_->setObjectName(QStringLiteral("cmdSend"));
   cmdSend_->setToolTip(ToQString(t::kDebugSendTip));

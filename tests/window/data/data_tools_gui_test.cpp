@@ -75,7 +75,7 @@ std::vector<int16_t> FullRcxMap(int16_t first) {
   std::vector<int16_t> map(95);
   std::iota(map.begin(), map.end(), first);
   map[0] = 1;
-  map[93] = 300;  // MemUsed
+  map[93] = 300;   // MemUsed
   map[94] = 1200;  // MemTop
   return map;
 }
@@ -122,6 +122,11 @@ class DataToolsTest : public QObject {
     QCOMPARE(station.Command()->itemText(0), QStringLiteral("SetVar(1,2,3) <--Failure>"));
     QCOMPARE(station.Command()->itemText(1), QStringLiteral("SetVar(1,2,3) <--Success>"));
     QCOMPARE(station.dialogs.Titles().back(), std::string("Program Flow Error"));
+
+    // Typing the start of a sent line is not filled in from the list.
+    station.Command()->lineEdit()->clear();
+    QTest::keyClicks(station.Command()->lineEdit(), QStringLiteral("SetV"));
+    QCOMPARE(station.Command()->currentText(), QStringLiteral("SetV"));
 
     // Back clears the modes; opening again sets them again and keeps the list.
     station.Click(console, "cmdExit");
@@ -218,7 +223,7 @@ class DataToolsTest : public QObject {
     QProgressBar* bar = Find<QProgressBar>(*map, "pbrMemory");
     QCOMPARE(bar->value(), 300);
     QCOMPARE(bar->maximum(), 1200);
-    QCOMPARE(bar->text(), QStringLiteral("300 of 1200 bytes used (25%)"));
+    QCOMPARE(bar->text(), QStringLiteral("MemUsed 300 of MemTop 1200 (25%)"));
     QVERIFY(cmdMemMap->isEnabled());
     QVERIFY(!station.window->State().gbSendToBrick && !station.window->State().gbDebugMode);
 
