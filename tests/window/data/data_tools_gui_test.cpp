@@ -42,11 +42,14 @@ std::string Config(int brickType) {
   return "0," + std::to_string(brickType) + ",0,0,0,0,\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
 }
 
+// A station in a temporary folder over the fake brick or (withLink) its own link, whose COM1 is
+// the built-in simulated brick.
 struct Station {
-  explicit Station(int brickType = 1) {
+  explicit Station(int brickType = 1, bool withLink = false) {
     std::ofstream(folder.filePath(QStringLiteral("RCX.CFG")).toStdString(), std::ios::binary)
         << Config(brickType);
-    window = std::make_unique<FrmMain>(Paths(folder.path().toStdString()), dialogs, &brick);
+    window = std::make_unique<FrmMain>(Paths(folder.path().toStdString()), dialogs,
+                                       withLink ? nullptr : &brick);
     window->show();
   }
   void Click(QWidget& in, const char* name) {
@@ -261,6 +264,40 @@ class DataToolsTest : public QObject {
     QVERIFY(!station.Has("MemMap()"));
     QVERIFY(Find<QPushButton>(*station.window, "cmdMemMap")->isEnabled());
     QVERIFY(!station.window->State().gbSendToBrick && !station.window->State().gbDebugMode);
+  }
+
+  // The whole road over the station's own link to the simulated RCX: a value set and polled
+  // from the console, the map of a brick, the link's counters; then the brick switched off.
+  void simulatedBrickThroughTheLink() {
+    Station station(1, /*withLink=*/true);
+    station.Click("cmdDebug");
+    station.Send(QStringLiteral("SetVar(1,2,42)"));
+    station.Send(QStringLiteral("Poll(0,1)"));
+    QVERIFY2(station.dialogs.asked.empty(),
+             station.dialogs.asked.empty() ? "" : station.dialogs.asked[0].text.c_str());
+    QCOMPARE(Find<QLabel>(*station.window->Screen().DataResults(), "lblPollResult")->text(),
+             QStringLiteral("42"));
+
+    station.Click("cmdMemMap");
+    FrmMemMap* map = station.window->Screen().MemMap();
+    QVERIFY(map != nullptr && map->isVisible());
+    QCOMPARE(Find<QLabel>(*map, "Label1")->text(), QStringLiteral("1"));
+    QVERIFY(Find<QLabel>(*map, "lblMemTop")->text().toInt() > 0);
+    QVERIFY(Find<QProgressBar>(*map, "pbrMemory")->maximum() > 1);
+
+    station.Send(QStringLiteral("GetLongTermRetransmitStatistics()"));
+    // Every exchange so far was answered at the first try.
+    QVERIFY(Find<QLabel>(*station.window->Screen().Statistics(), "lblDim1_0")->text().toInt() >=
+            4);
+
+    station.Send(QStringLiteral("PBTurnOff()"));
+    QVERIFY(station.dialogs.asked.empty());
+    station.Click("cmdMemMap");
+    QCOMPARE(station.dialogs.Titles(), std::vector<std::string>{"Brick Communication Error"});
+    station.Send(QStringLiteral("Poll(0,1)"));
+    QCOMPARE(station.dialogs.Titles(), (std::vector<std::string>{"Brick Communication Error",
+                                                                 "Brick Communication Error"}));
+    QCOMPARE(Find<QLabel>(station.Console(), "lblResult")->text(), QStringLiteral("Success"));
   }
 };
 
