@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "window/data/frm_datalog.h"
 #include "window/dialog_service.h"
 #include "window/frm_compile.h"
 #include "window/frm_send_progress.h"
@@ -84,7 +85,13 @@ void QtScreen::CloseProgress() {
 // The data windows (poll result, datalog, memory map, statistics) belong to their own panels;
 // until those exist the values are not shown.
 void QtScreen::ShowPollResult(int16_t) {}
-void QtScreen::ShowDatalog(const std::vector<DatalogEntry>&) {}
+// The datalog window frmDatalog, shown without holding the caller, with the entries read.
+void QtScreen::ShowDatalog(const std::vector<DatalogEntry>& entries) {
+  FrmDatalog& window = FrmDatalog::Of(main_, dialogs_);
+  window.LoadData(entries);
+  window.show();
+  window.raise();
+}
 void QtScreen::ShowMemMap(const std::vector<int16_t>&) {}
 void QtScreen::ShowStatistics(const RetransmitStats&, bool) {}
 
