@@ -130,6 +130,7 @@ void FrmDatalog::ShowPlot() {
   }
   const int lastItem = std::max(1, static_cast<int>(entries_.size()) - 1);
   items->setRange(0, lastItem);
+  items->applyNiceNumbers();
   values->setRange(low, high);
   values->applyNiceNumbers();
   chart_->legend()->setVisible(!all.empty());
