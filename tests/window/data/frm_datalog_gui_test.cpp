@@ -3,6 +3,7 @@
 // dialogs; the language's UploadDatalog shows the same window.
 #include <QChart>
 #include <QChartView>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -15,6 +16,7 @@
 #include "support/fake_brick.h"
 #include "window/data/frm_datalog.h"
 #include "window/frm_main.h"
+#include "window/frm_send_progress.h"
 #include "window/qt_screen.h"
 #include "window/scripted_dialogs.h"
 
@@ -80,7 +82,20 @@ class FrmDatalogTest : public QObject {
     QVERIFY(button->isEnabled());
     QCOMPARE(button->text(), QStringLiteral("DataLog"));
     QCOMPARE(button->toolTip(), QStringLiteral("Get the current RCX datalog"));
+    // What the progress window says, and whether the button can be pressed, at each upload.
+    QStringList seen;
+    station.brick.onCall = [&](const std::string& call) {
+      if (!call.starts_with("UploadDatalog")) return;
+      FrmSendProgress* progress = station.window->Screen().Progress();
+      seen << QString::fromStdString(call) + QStringLiteral(" ") +
+                  (progress ? Find<QLabel>(*progress, "lblSend")->text() : QStringLiteral("-")) +
+                  (button->isEnabled() ? QStringLiteral(" enabled") : QString());
+    };
     station.Click(*station.window, "cmdDatalog");
+    QCOMPARE(seen, QStringList({QStringLiteral("UploadDatalog(0,1) Checking Datalog Size..."),
+                                QStringLiteral("UploadDatalog(0,50) Retrieving Datalog..."),
+                                QStringLiteral("UploadDatalog(50,1) Retrieving Datalog...")}));
+    station.brick.onCall = nullptr;
 
     QTRY_VERIFY(station.Datalog() != nullptr && station.Datalog()->isVisible());
     FrmDatalog& window = *station.Datalog();
