@@ -53,10 +53,11 @@ std::vector<DatalogEntry> Log(int count) {
 
 // A station in a temporary folder over a fake brick.
 struct Station {
-  explicit Station(const char* config = kRcxConfig) {
+  explicit Station(const char* config = kRcxConfig, bool withLink = false) {
     std::ofstream(folder.filePath(QStringLiteral("RCX.CFG")).toStdString(), std::ios::binary)
         << config;
-    window = std::make_unique<FrmMain>(Paths(folder.path().toStdString()), dialogs, &brick);
+    window = std::make_unique<FrmMain>(Paths(folder.path().toStdString()), dialogs,
+                                       withLink ? nullptr : &brick);
     window->show();
   }
   void Click(QWidget& parent, const char* name) {
@@ -177,6 +178,18 @@ class FrmDatalogTest : public QObject {
     QCOMPARE(Find<QListWidget>(*station.Datalog(), "lstDatalog")->count(), 0);
     QVERIFY(!Find<QPushButton>(*station.Datalog(), "cmdExportCsv")->isEnabled());
     QCOMPARE(station.brick.calls.back(), std::string("UploadDatalog(0,1)"));
+  }
+
+  // The station's own link to the built-in simulated brick (COM1), whose log is empty: entry 0
+  // alone, counting itself.
+  void builtInBrickThroughTheStationsLink() {
+    Station station(kRcxConfig, /*withLink=*/true);
+    station.Click(*station.window, "cmdDatalog");
+    QTRY_VERIFY(station.Datalog() != nullptr && station.Datalog()->isVisible());
+    auto* list = Find<QListWidget>(*station.Datalog(), "lstDatalog");
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("Item: 0  Type: 255  No. 31  Value: 1"));
+    QVERIFY(station.dialogs.asked.empty());
   }
 
   void languageUploadDatalogShowsTheWindow() {
