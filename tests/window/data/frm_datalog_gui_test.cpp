@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -27,6 +29,7 @@ using testing::FakeBrick;
 using testing::ScriptedDialogs;
 
 constexpr const char* kRcxConfig = "0,1,0,0,0,0,\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
+constexpr const char* kActiveConfig = "0,1,1,0,0,0,\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
 constexpr const char* kCyberConfig = "0,0,0,0,0,0,\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
 
 std::string ReadFile(const QString& path) {
@@ -118,6 +121,28 @@ class FrmDatalogTest : public QObject {
     QCOMPARE(station.Datalog(), &window);
     QCOMPARE(list->count(), 3);
     QCOMPARE(Find<QChartView>(window, "chtDatalog")->chart()->series().size(), 2);
+  }
+
+  // The live connection check comes due while the pieces are read: it waits for a later tick
+  // rather than ask a link that is busy with the retrieval.
+  void liveCheckWaitsForTheRetrieval() {
+    Station station(kActiveConfig);
+    auto* timer = station.window->findChild<QTimer*>(QStringLiteral("tmrActiveConnection"));
+    QVERIFY(timer != nullptr && timer->isActive());
+    timer->setInterval(5);
+    station.brick.datalog = Log(120);
+    station.brick.TakeCalls();
+    station.brick.onCall = [](const std::string& call) {
+      if (call == "UploadDatalog(50,50)") QTest::qWait(50);
+    };
+    station.Click(*station.window, "cmdDatalog");
+    station.brick.onCall = nullptr;
+    const std::vector<std::string> calls = station.brick.TakeCalls();
+    const auto first = std::find(calls.begin(), calls.end(), "UploadDatalog(0,1)");
+    QVERIFY(first != calls.end());
+    QVERIFY(std::find(first, calls.end(), "IsBrickAlive()") == calls.end());
+    QCOMPARE(Find<QListWidget>(*station.Datalog(), "lstDatalog")->count(), 120);
+    QTRY_VERIFY(!station.brick.calls.empty());  // and the check goes on afterwards
   }
 
   void failuresLeaveTheWindowAsItWas_data() {
