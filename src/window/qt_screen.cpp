@@ -8,6 +8,7 @@
 
 #include "shared/brick_kind.h"
 #include "window/data/frm_data_results.h"
+#include "window/data/frm_datalog.h"
 #include "window/data/frm_mem_map.h"
 #include "window/data/frm_trans_statistics.h"
 #include "window/dialog_service.h"
@@ -102,7 +103,11 @@ void QtScreen::ShowPollResult(int16_t value) {
   ShowBeside(*dataResults_);
 }
 
-void QtScreen::ShowDatalog(const std::vector<DatalogEntry>&) {}
+void QtScreen::ShowDatalog(const std::vector<DatalogEntry>& entries) {
+  FrmDatalog& window = FrmDatalog::Of(main_, dialogs_);
+  window.LoadData(entries);
+  ShowBeside(window);
+}
 
 void QtScreen::ShowMemMap(const std::vector<int16_t>& map) {
   if (!memMap_) memMap_ = std::make_unique<FrmMemMap>(&main_);
