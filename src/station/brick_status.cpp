@@ -1,5 +1,8 @@
 #include "station/brick_status.h"
 
+#include <system_error>
+
+#include "brick/protocol/firmware.h"
 #include "shared/numbers.h"
 #include "shared/settings_file.h"
 
@@ -12,6 +15,15 @@ std::optional<int> BatteryGaugeValue(std::optional<int16_t> reading) {
 
 std::string FirmwareLabel(const std::string& version) {
   return version.empty() ? std::string("ERROR") : version;
+}
+
+std::string FirmwareFileProblem(const std::filesystem::path& file) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) return "not a file: " + file.string();
+  const uintmax_t size = std::filesystem::file_size(file, error);
+  if (error) return "cannot read " + file.string();
+  if (size > kMaxFirmwareFileBytes) return "too large for a firmware file: " + file.string();
+  return protocol::ReadFirmwareFile(file.string()).error;
 }
 
 std::string WatchLabel(int16_t watch) {

@@ -22,6 +22,16 @@ std::optional<int> BatteryGaugeValue(std::optional<int16_t> reading);
 // lblFirmVers for a version answer: the text, or "ERROR" for an empty one.
 std::string FirmwareLabel(const std::string& version);
 
+// ---- Firmware download ----
+
+// A firmware file holds S-records for at most 32 KB of image: far less text than this.
+inline constexpr uintmax_t kMaxFirmwareFileBytes = 1024 * 1024;
+
+// Why the chosen file cannot be downloaded as firmware (not a regular file, too large, not
+// S-records, damaged: the line is named); "" when it can. Checked before the brick is asked
+// anything, so a wrong file is told as such and not as a brick that failed.
+std::string FirmwareFileProblem(const std::filesystem::path& file);
+
 // ---- Brick settings window ----
 
 // The on-board watch as lblCurrentTime shows it: the decimal value padded with "0" on the left

@@ -106,6 +106,24 @@ TEST(BrickStatusTest, AnUnreadableOptionsFileIsReportedAndTheDefaultKept) {
   EXPECT_NE(problem.find("BRICK.CFG"), std::string::npos) << problem;
 }
 
+TEST(BrickStatusTest, FirmwareFileProblemsAreFoundBeforeTheBrickIsAsked) {
+  TempFolder folder;
+  const auto write = [&](const std::string& name, const std::string& text) {
+    std::ofstream(folder.File(name), std::ios::binary) << text;
+    return folder.path() / name;
+  };
+  EXPECT_EQ(FirmwareFileProblem(write("good.srec",
+                                      "S1058000AABB15\nS9038000"
+                                      "7C\n")),
+            "");
+  EXPECT_NE(FirmwareFileProblem(write("text.txt", "hello\n")), "");
+  EXPECT_NE(FirmwareFileProblem(write("bad.srec", "S1058000AABB14\n")), "") << "checksum";
+  EXPECT_NE(FirmwareFileProblem(folder.path() / "missing.srec"), "");
+  EXPECT_NE(FirmwareFileProblem(folder.path()), "") << "a folder";
+  EXPECT_NE(FirmwareFileProblem(write("big.srec", std::string(kMaxFirmwareFileBytes + 1, 'S'))),
+            "");
+}
+
 TEST(TransferProgressTest, BytesThenTimeLeftAtThePaceSoFar) {
   TransferProgress progress;
   EXPECT_EQ(progress.Text(), "0 of 0 bytes sent");

@@ -106,6 +106,12 @@ void BrickPanelActions::DownloadFirmware() {
   request.filter = text::kFirmwareFilter;
   const QString path = dialogs_.OpenFile(&main_, request);
   if (path.isEmpty()) return;
+  if (const std::string problem = station::FirmwareFileProblem(path.toStdString());
+      !problem.empty()) {
+    Box(text::kFirmwareFileErrorTitle, std::string(text::kFirmwareFileError) + problem,
+        MessageIcon::Exclamation);
+    return;
+  }
   screen_.ShowProgress(text::kDownloadingFirmware);
   screen_.DoEvents();
   brick.BrickComPort(static_cast<int16_t>(g.giComPort + 1));

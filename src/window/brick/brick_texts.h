@@ -41,6 +41,10 @@ inline constexpr std::string_view kRcxErrorTitle = "RCX Error";
 inline constexpr std::string_view kFirmwareNotDownloaded =
     "Firmware could not be downloaded.\r\n"
     "Make sure RCX is on and within range of IR tower.";
+// A chosen file that is no firmware image; the reason follows.
+inline constexpr std::string_view kFirmwareFileErrorTitle = "Firmware File Error";
+inline constexpr std::string_view kFirmwareFileError =
+    "The file cannot be downloaded as RCX firmware (S-records):\r\n";
 // A download the user cancelled.
 inline constexpr std::string_view kFirmwareCancelledTitle = "Firmware Download Cancelled";
 inline constexpr std::string_view kFirmwareCancelledInRom =

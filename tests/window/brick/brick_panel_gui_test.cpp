@@ -270,6 +270,8 @@ class BrickPanelTest : public QObject {
     bench.screen.onProgress = [&](int64_t done, int64_t) {
       if (stoppedAt == 0 && done >= 400) {
         stoppedAt = done;
+        // The panel is closed to other clicks while the link is taken.
+        QVERIFY(!Find<QPushButton>(*bench.window, "cmdCheckBatteryStatus")->isEnabled());
         QTest::mouseClick(Find<QPushButton>(*bench.window->Screen().Progress(), "cmdCancel"),
                           Qt::LeftButton);
       }
@@ -291,7 +293,7 @@ class BrickPanelTest : public QObject {
     QCOMPARE(int{bench.sim.Brick().State().sounds.back().sound}, 2);
   }
 
-  void firmwareDownloadIsForTheRcxOnlyAndACancelledDialogSendsNothing() {
+  void firmwareDownloadIsForTheRcxOnlyAndNeedsAFirmwareFile() {
     Bench cyber(kCyber);
     cyber.Click("cmdDownloadFirmware");
     QVERIFY(cyber.dialogs.fileTitles.empty());
@@ -304,6 +306,14 @@ class BrickPanelTest : public QObject {
     rcx.Click("cmdDownloadFirmware");  // no file queued: the dialog is cancelled
     QCOMPARE(rcx.dialogs.fileTitles.size(), size_t{1});
     QVERIFY(rcx.dialogs.asked.empty());
+
+    // A file that is no firmware image is told as such, before the brick is asked anything.
+    const QString junk = rcx.folder.filePath(QStringLiteral("notes.txt"));
+    std::ofstream(junk.toStdString()) << "not firmware\n";
+    rcx.dialogs.files = {junk};
+    rcx.Click("cmdDownloadFirmware");
+    QCOMPARE(rcx.dialogs.Titles(), std::vector<std::string>{"Firmware File Error"});
+    QVERIFY(rcx.window->Screen().Progress() == nullptr);
     QCOMPARE(rcx.sim.Brick().RequestsHandled(), before);
   }
 
