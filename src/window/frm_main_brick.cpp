@@ -16,7 +16,7 @@ void FrmMain::ConnectBrickPanel() {
   controls.cmdBrickSettings = brickPanel_.cmdBrickSettings;
   // Owned by the window as its child; it enables the panel's buttons.
   new BrickPanelActions(*this, dialogs_, *lang_, *screen_, station_.UnlockPhrase(), controls,
-                        [this] { return downloading_; });
+                        downloading_);
 }
 
 }  // namespace tolle

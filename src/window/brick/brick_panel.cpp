@@ -19,7 +19,7 @@ namespace tolle {
 
 BrickPanelActions::BrickPanelActions(QWidget& main, DialogService& dialogs, Language& lang,
                                      QtScreen& screen, const std::string& unlockPhrase,
-                                     Controls controls, std::function<bool()> linkBusy)
+                                     Controls controls, bool& downloading)
     : QObject(&main),
       main_(main),
       dialogs_(dialogs),
@@ -27,7 +27,7 @@ BrickPanelActions::BrickPanelActions(QWidget& main, DialogService& dialogs, Lang
       screen_(screen),
       unlockPhrase_(unlockPhrase),
       controls_(controls),
-      linkBusy_(std::move(linkBusy)) {
+      downloading_(downloading) {
   const auto on = [this](QPushButton* button, void (BrickPanelActions::*action)()) {
     connect(button, &QPushButton::clicked, this,
             [this, action] { Run([this, action] { (this->*action)(); }); });
@@ -49,7 +49,7 @@ void BrickPanelActions::EnableButtons(bool enabled) {
 }
 
 bool BrickPanelActions::Run(const std::function<void()>& action) {
-  if (running_ || (linkBusy_ && linkBusy_())) return false;
+  if (running_ || downloading_) return false;
   running_ = true;
   EnableButtons(false);
   action();
@@ -129,7 +129,9 @@ void BrickPanelActions::DownloadFirmware() {
     });
   }
   // The link reports the end of the transfer through DownloadDone before it answers.
+  downloading_ = true;
   const bool sent = brick.DownloadFirmware(path.toStdString());
+  downloading_ = false;
   screen_.DoEvents();
   screen_.CloseProgress();
   if (sent) return;

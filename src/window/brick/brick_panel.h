@@ -41,11 +41,11 @@ class BrickPanelActions : public QObject {
   };
 
   // main: the window the boxes belong to (and the parent of this object); unlockPhrase: the
-  // station's setting, read at each unlock; linkBusy: whether another part of the station holds
-  // the link (a program download).
+  // station's setting, read at each unlock; downloading: the station's flag that a long
+  // transfer holds the link (a program download), which the firmware download sets as well, so
+  // the live connection check and Exit leave the link to it.
   BrickPanelActions(QWidget& main, DialogService& dialogs, Language& lang, QtScreen& screen,
-                    const std::string& unlockPhrase, Controls controls,
-                    std::function<bool()> linkBusy);
+                    const std::string& unlockPhrase, Controls controls, bool& downloading);
 
   void CheckBattery();
   void CurrentVersion();
@@ -68,7 +68,7 @@ class BrickPanelActions : public QObject {
   QtScreen& screen_;
   const std::string& unlockPhrase_;
   Controls controls_;
-  std::function<bool()> linkBusy_;
+  bool& downloading_;
   bool running_ = false;
   bool cancelled_ = false;
   QPointer<FrmBrickSettings> settings_;

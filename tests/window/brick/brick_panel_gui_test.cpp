@@ -270,8 +270,10 @@ class BrickPanelTest : public QObject {
     bench.screen.onProgress = [&](int64_t done, int64_t) {
       if (stoppedAt == 0 && done >= 400) {
         stoppedAt = done;
-        // The panel is closed to other clicks while the link is taken.
+        // The panel is closed to other clicks while the link is taken, and the station knows
+        // a download holds the link.
         QVERIFY(!Find<QPushButton>(*bench.window, "cmdCheckBatteryStatus")->isEnabled());
+        QVERIFY(bench.window->Downloading());
         QTest::mouseClick(Find<QPushButton>(*bench.window->Screen().Progress(), "cmdCancel"),
                           Qt::LeftButton);
       }
@@ -284,6 +286,7 @@ class BrickPanelTest : public QObject {
     QVERIFY(!bench.sim.Brick().FirmwareRunning());
     QCOMPARE(bench.FirmwareLabel(), QStringLiteral("ROM 3.01 / no firmware"));
     QVERIFY(Find<QPushButton>(*bench.window, "cmdDownloadFirmware")->isEnabled());
+    QVERIFY(!bench.window->Downloading());
 
     bench.dialogs.asked.clear();
     bench.screen.onProgress = nullptr;
@@ -291,6 +294,26 @@ class BrickPanelTest : public QObject {
     QVERIFY(bench.dialogs.asked.empty());
     QVERIFY(bench.sim.Brick().FirmwareRunning());
     QCOMPARE(int{bench.sim.Brick().State().sounds.back().sound}, 2);
+  }
+
+  // A transfer that breaks off: DownloadDone's "Error: " box with its digit, then the window's.
+  void aTransferThatBreaksOffIsReportedTwice() {
+    Bench bench(kRcx);
+    link::FaultPlan plan;
+    plan.vanishAfterBytes = 900;  // inside the image blocks
+    link::FaultTransport vanishing(bench.sim, plan);
+    link::PBBRICK brick(bench.screen, vanishing);
+    FrmMain window(Paths(bench.folder.path().toStdString()), bench.dialogs, &brick.Spirit1());
+    bench.screen.to = &window.Screen();
+    bench.dialogs.files = {QString::fromStdString(WriteFirmware(bench.folder, 1500))};
+    QTest::mouseClick(Find<QPushButton>(window, "cmdDownloadFirmware"), Qt::LeftButton);
+    QCOMPARE(bench.dialogs.Titles(), (std::vector<std::string>{"Tollemarcher", "RCX Error"}));
+    QCOMPARE(bench.dialogs.asked[0].text, std::string("Error: 1"));
+    QCOMPARE(bench.dialogs.asked[1].text,
+             std::string("Firmware could not be downloaded.\r\n"
+                         "Make sure RCX is on and within range of IR tower."));
+    QVERIFY(window.Screen().Progress() == nullptr);
+    bench.screen.to = &bench.window->Screen();
   }
 
   void firmwareDownloadIsForTheRcxOnlyAndNeedsAFirmwareFile() {
