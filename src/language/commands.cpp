@@ -273,6 +273,7 @@ bool Send(Language& lang, const CommandRow& row, const BrickArgs& args, std::str
       return true;
     case SendKind::PBBattery: {
       const std::optional<int16_t> level = brick.PBBattery();
+      if (level) lang.g.giBatteryLevel = *level;
       return (level && *level != 0) || FailOnBrick(lang, row, line);
     }
     case SendKind::TowerQuery:

@@ -54,6 +54,10 @@ class BrickControl {
   virtual std::optional<RetransmitStats> GetLongTermRetransmitStatistics() = 0;
   virtual std::string UnlockFirmware(std::string_view phrase) = 0;
   virtual bool DownloadFirmware(const std::string& fileName) = 0;
+  // Asks a firmware download under way (called from the events it lets run) to stop once the
+  // request it waits on is answered or given up; it then answers false and raises no
+  // DownloadDone. Nothing happens when no download runs.
+  virtual void CancelTransfer() {}
   virtual void StartValueWatch(int16_t source, int16_t number, int32_t intervalMs) = 0;
   virtual void StopValueWatch(int16_t source, int16_t number) = 0;
   virtual bool SetPowerDownTime(int16_t minutes) = 0;

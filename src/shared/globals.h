@@ -45,6 +45,9 @@ struct Globals : StationSettings {
   int16_t giDefineCount = 0;
   int16_t giFreeDefine = 0;
 
+  // The last battery reading (the brick panel's gauge and the PBBattery command).
+  int16_t giBatteryLevel = 0;
+
   // Data handed to windows by the data commands.
   int16_t giDatalogLast = -1;
   std::vector<DatalogEntry> gvDatalog;

@@ -20,6 +20,9 @@ std::vector<std::string> Station::LoadPorts() {
 std::vector<std::string> Station::Load() {
   std::vector<std::string> problems = LoadSettings();
   for (std::string& problem : LoadPorts()) problems.push_back(std::move(problem));
+  std::string problem;
+  unlockPhrase_ = ReadUnlockPhrase(paths_.Folder() / kBrickOptionsFileName, &problem);
+  if (!problem.empty()) problems.push_back(std::move(problem));
   return problems;
 }
 

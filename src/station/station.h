@@ -11,6 +11,7 @@
 #include "shared/globals.h"
 #include "shared/link_setup.h"
 #include "shared/paths.h"
+#include "station/brick_status.h"
 #include "station/port_map.h"
 #include "station/transports.h"
 
@@ -41,6 +42,10 @@ class Station {
   PortMap& Ports() { return ports_; }
   const PortMap& Ports() const { return ports_; }
 
+  // What UnlockFirmware is given: BRICK.CFG's "UnlockPhrase=" line, else the default phrase.
+  // Read by Load; the station never writes it.
+  const std::string& UnlockPhrase() const { return unlockPhrase_; }
+
   // The link set-up of the current settings.
   LinkSetup CurrentLinkSetup() const;
 
@@ -52,6 +57,7 @@ class Station {
   Paths paths_;
   Globals globals_;
   PortMap ports_;
+  std::string unlockPhrase_{kDefaultUnlockPhrase};
 };
 
 }  // namespace tolle::station

@@ -172,8 +172,11 @@ void FrmMain::BuildControls() {
   brickGrid->addWidget(new QLabel(ToQString(text::kBatteryLevelLabel), this), 0, 0, 1, 2);
   brickGrid->addWidget(battery, 1, 0);
   brickGrid->addWidget(cmdBattery, 1, 1);
-  brickGrid->addWidget(new QLabel(ToQString(text::kFirmwareLabel), this), 2, 0);
-  brickGrid->addWidget(firmware, 2, 1);
+  // The version text is wider than the battery button's column: it gets the whole row.
+  auto* firmwareRow = new QHBoxLayout;
+  firmwareRow->addWidget(new QLabel(ToQString(text::kFirmwareLabel), this));
+  firmwareRow->addWidget(firmware, 1, Qt::AlignRight);
+  brickGrid->addLayout(firmwareRow, 2, 0, 1, 2);
   brickPanel_.pbrBatteryLevel = battery;
   brickPanel_.lblFirmVers = firmware;
   brickPanel_.cmdCheckBatteryStatus = cmdBattery;

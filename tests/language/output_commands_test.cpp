@@ -191,6 +191,7 @@ TEST_F(OutputAnswerTest, PBBatteryFailsOnZeroOrNoAnswer) {
   brick.failNext = true;
   EXPECT_FALSE(Run("PBBattery()"));
   EXPECT_TRUE(Run("PBBattery()"));
+  EXPECT_EQ(g.giBatteryLevel, 7000) << "the reading is kept, as the brick panel's gauge keeps it";
 }
 
 TEST_F(OutputAnswerTest, OutputTailsSpellOccurredOrOcurredPerCommand) {

@@ -1,6 +1,8 @@
 // The firmware transfer: ping, delete the old firmware, start the download, the image in
 // blocks, then the unlock that makes the ROM check and start it. DownloadDone reports the
-// outcome.
+// outcome. A cancel stops the transfer between requests: no DownloadDone then, and the reason
+// says whether the old firmware was already deleted. A new download starts over from the ping,
+// which a brick left in its ROM takes as any other.
 #include "brick/link/link_messages.h"
 #include "brick/link/rcx_link.h"
 #include "brick/protocol/firmware.h"
@@ -10,9 +12,15 @@ namespace tolle::link {
 
 using protocol::BrickKind;
 
+namespace {
+// TransferFirmware's answer for a transfer the user cancelled.
+constexpr int16_t kCancelled = -2;
+}  // namespace
+
 // Sends the image and the unlock that makes the ROM check and start it; answers the
 // DownloadDone code, or -1 when nothing was sent (the file could not be used). A later
-// UnlockFirmware is answered by the running firmware with the same text.
+// UnlockFirmware is answered by the running firmware with the same text. kCancelled when the
+// user stopped it.
 int16_t RcxLink::TransferFirmware(const std::string& fileName) {
   namespace code = download_code;
   const protocol::FirmwareRead read = protocol::ReadFirmwareFile(fileName);
@@ -27,15 +35,26 @@ int16_t RcxLink::TransferFirmware(const std::string& fileName) {
     return -1;
   }
   const auto& requests = sequence.requests;
+  // Past the ping the old firmware is deleted.
+  bool changed = false;
+  const auto cancelled = [&] {
+    if (!cancelRequested_) return false;
+    Failed(std::string(changed ? text::kCancelledInRom : text::kCancelledUnchanged));
+    return true;
+  };
+  if (!Exchange(encoder_.Ping().bytes(), Traffic::kDownload)) {
+    return cancelled() ? kCancelled : code::kNoReply;
+  }
   // The firmware is replaced from here on: what this session knew of it no longer holds.
   firmwareSeen_ = false;
-  if (!Exchange(encoder_.Ping().bytes(), Traffic::kDownload)) return code::kNoReply;
   int64_t total = 0;
   for (const auto& request : requests) {
     total += static_cast<int64_t>(protocol::TransferDataLength(request));
   }
   int64_t done = 0;
   for (const auto& request : requests) {
+    if (cancelled()) return kCancelled;
+    changed = true;
     const uint8_t op = request[0];
     const bool unlock = op == protocol::op::kUnlock;
     // The ROM checks the whole image before it answers the unlock.
@@ -43,6 +62,7 @@ int16_t RcxLink::TransferFirmware(const std::string& fileName) {
     const auto reply = Exchange(request, Traffic::kDownload, timeout,
                                 unlock ? Patience::kRetries : Patience::kDownload);
     if (!reply) {
+      if (cancelled()) return kCancelled;
       if (lastError_.empty()) Failed(std::string(text::kNoAnswer));
       return code::kNoReply;
     }
@@ -70,10 +90,18 @@ int16_t RcxLink::TransferFirmware(const std::string& fileName) {
 bool RcxLink::DownloadFirmware(const std::string& fileName) {
   if (kind_ != BrickKind::kRcx) return Failed(std::string(text::kRcxOnly));
   if (inBody_ || busy_) return Failed(std::string(text::kLinkBusy));
+  transferring_ = true;
+  cancelRequested_ = false;
   const int16_t result = TransferFirmware(fileName);
-  if (result < 0) return false;  // nothing was sent
+  transferring_ = false;
+  cancelRequested_ = false;
+  if (result < 0) return false;  // nothing was sent, or the user stopped it
   if (events_ != nullptr) events_->DownloadDone(result, 0);
   return result == download_code::kOk;
+}
+
+void RcxLink::CancelTransfer() {
+  if (transferring_) cancelRequested_ = true;
 }
 
 std::string RcxLink::UnlockFirmware(std::string_view /*phrase*/) {

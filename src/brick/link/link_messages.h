@@ -29,6 +29,12 @@ inline constexpr std::string_view kOnlyInBody =
     "this operation only exists inside a task or subroutine";
 inline constexpr std::string_view kNoBodyToEnd = "no task or subroutine of that kind is open";
 inline constexpr std::string_view kBadRetries = "retry counts must lie between 0 and 10";
+// A firmware download the user stopped: before anything was changed, or after the old
+// firmware was deleted (the brick then has only its ROM until a download completes).
+inline constexpr std::string_view kCancelledUnchanged =
+    "the firmware download was cancelled before the brick was changed";
+inline constexpr std::string_view kCancelledInRom =
+    "the firmware download was cancelled: the brick has only its ROM and no firmware";
 inline constexpr std::string_view kRcxOnly = "firmware can only be downloaded to an RCX";
 
 }  // namespace tolle::link::text

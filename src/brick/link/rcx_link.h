@@ -144,6 +144,7 @@ class RcxLink : public BrickControl {
   std::optional<RetransmitStats> GetLongTermRetransmitStatistics() override;
   std::string UnlockFirmware(std::string_view phrase) override;
   bool DownloadFirmware(const std::string& fileName) override;
+  void CancelTransfer() override;
   void StartValueWatch(int16_t source, int16_t number, int32_t intervalMs) override;
   void StopValueWatch(int16_t source, int16_t number) override;
   bool SetPowerDownTime(int16_t minutes) override;
@@ -272,6 +273,8 @@ class RcxLink : public BrickControl {
 
   // The firmware transfer (firmware_transfer.cpp).
   int16_t TransferFirmware(const std::string& fileName);
+  // Whether a cancel asked for during a firmware transfer stops the request under way.
+  bool TransferCancelled() const { return transferring_ && cancelRequested_; }
 
   ScreenPort* screen_;
   PortDevices devices_;
@@ -316,6 +319,8 @@ class RcxLink : public BrickControl {
   std::optional<int16_t> selectedProgram_;
 
   std::string lastError_;
+  bool transferring_ = false;
+  bool cancelRequested_ = false;
 };
 
 }  // namespace tolle::link

@@ -210,7 +210,8 @@ std::optional<std::vector<uint8_t>> RcxLink::Exchange(std::span<const uint8_t> p
     return FirmwareRuns() == false;
   };
   std::string cause(text::kNoAnswer);
-  for (int attempt = 0; !deviceFailed_ && mayRetry(attempt); ++attempt) {
+  for (int attempt = 0;
+       !deviceFailed_ && mayRetry(attempt) && !(attempt > 0 && TransferCancelled()); ++attempt) {
     ++lastAttempts_;
     reply = Attempt(frame, request, timeoutMicros, cause);
     if (reply) {

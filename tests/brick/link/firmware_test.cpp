@@ -1,5 +1,6 @@
 // Firmware download and unlock through PBBRICK: DownloadDone with 0 (system sound 2) or a
 // code (the "Error: " box), and never a success for a transfer that broke off.
+#include <cstdint>
 #include <string>
 
 #include "brick/link/link_messages.h"
@@ -54,6 +55,68 @@ TEST_F(FirmwareTest, BrickVanishingHalfWayIsReportedAsAnError) {
   EXPECT_GT((*link.GetLongTermRetransmitStatistics())[1][11], 0) << "the failed block is counted";
   EXPECT_EQ(link.UnlockFirmware(""), "") << "no answer: empty text";
   EXPECT_FALSE(sim_.Brick().FirmwareRunning());
+}
+
+// A screen whose progress reports (or event rounds) press Cancel, as the progress window's
+// button does from the events the link lets run.
+struct CancellingScreen : testing::RecordingScreen {
+  void SetProgress(int64_t done, int64_t total) override {
+    RecordingScreen::SetProgress(done, total);
+    if (link != nullptr && done >= cancelAt) link->CancelTransfer();
+  }
+  void DoEvents() override {
+    RecordingScreen::DoEvents();
+    if (link != nullptr && cancelOnEvents) link->CancelTransfer();
+  }
+  RcxLink* link = nullptr;
+  int64_t cancelAt = INT64_MAX;
+  bool cancelOnEvents = false;
+};
+
+TEST_F(FirmwareTest, CancelPartWayLeavesTheRomAndANewDownloadWorks) {
+  SimTransport withFirmware;
+  CancellingScreen screen;
+  PBBRICK brick(screen, withFirmware);
+  RcxLink& link = brick.Spirit1();
+  screen.link = &link;
+  ASSERT_TRUE(link.OpenLink());
+  const std::string file = WriteSRecordFile(temp_, 1000);
+
+  screen.cancelAt = 200;
+  EXPECT_FALSE(link.DownloadFirmware(file));
+  EXPECT_EQ(link.LastError(), text::kCancelledInRom);
+  EXPECT_TRUE(screen.boxes.empty()) << "a cancelled transfer raises no DownloadDone";
+  EXPECT_GE(screen.progressDone, 200);
+  EXPECT_LT(screen.progressDone, 1000) << "stopped part-way";
+  EXPECT_FALSE(withFirmware.Brick().FirmwareRunning());
+  EXPECT_EQ(link.FirmwareVersion(), "ROM 3.01 / no firmware");
+
+  screen.cancelAt = INT64_MAX;
+  ASSERT_TRUE(link.DownloadFirmware(file)) << link.LastError();
+  EXPECT_EQ(screen.progressDone, 1000);
+  EXPECT_TRUE(screen.boxes.empty());
+  EXPECT_EQ(withFirmware.Brick().State().sounds.back().sound, 2) << "DownloadDone(0)";
+  EXPECT_TRUE(withFirmware.Brick().FirmwareRunning());
+}
+
+TEST_F(FirmwareTest, CancelDuringThePingChangesNothingAndACancelOutsideADownloadIsIgnored) {
+  SimTransport withFirmware;
+  CancellingScreen screen;
+  PBBRICK brick(screen, withFirmware);
+  RcxLink& link = brick.Spirit1();
+  screen.link = &link;
+  ASSERT_TRUE(link.OpenLink());
+  const std::string file = WriteSRecordFile(temp_, 300);
+
+  screen.cancelOnEvents = true;
+  EXPECT_FALSE(link.DownloadFirmware(file));
+  EXPECT_EQ(link.LastError(), text::kCancelledUnchanged);
+  EXPECT_TRUE(withFirmware.Brick().FirmwareRunning());
+  EXPECT_EQ(screen.progressDone, 0);
+
+  screen.cancelOnEvents = false;
+  link.CancelTransfer();  // no download runs: nothing to stop, nothing remembered
+  EXPECT_TRUE(link.DownloadFirmware(file)) << link.LastError();
 }
 
 TEST_F(FirmwareTest, UnreadableFileSendsNothing) {
