@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tolle::cli {
 
@@ -19,6 +20,7 @@ struct Request {
   int source = 0;    // SOURCE of a poll
   int number = 0;    // NUMBER of a poll
   bool csv = false;  // --csv
+  std::vector<std::string> devices;  // DEVICE...
 };
 
 }  // namespace tolle::cli

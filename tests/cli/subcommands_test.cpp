@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -97,6 +98,23 @@ TEST(SubcommandTable, HelpComesFromTheRows) {
     EXPECT_NE(poll.out.find(part), std::string::npos) << part;
   }
   EXPECT_EQ(poll.out.find("--csv"), std::string::npos);
+}
+
+// The bash completion installed with the CLI offers exactly the table's subcommands.
+TEST(SubcommandTable, BashCompletionOffersEveryRow) {
+  std::ifstream in(TOLLE_SOURCE_DIR "/dist/completion/tollemarcher-cli");
+  std::string line;
+  std::set<std::string> offered;
+  while (std::getline(in, line)) {
+    const std::string key = "local subcommands=\"";
+    const size_t at = line.find(key);
+    if (at == std::string::npos) continue;
+    std::istringstream words(line.substr(at + key.size(), line.rfind('"') - at - key.size()));
+    for (std::string word; words >> word;) offered.insert(word);
+  }
+  std::set<std::string> rows;
+  for (const Subcommand& row : Subcommands()) rows.insert(std::string(row.name));
+  EXPECT_EQ(offered, rows);
 }
 
 }  // namespace
