@@ -17,13 +17,13 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TempFolder;
 
-struct Run {
+struct ShellRun {
   int status = -1;
   std::string out;
 };
 
 // Runs a shell command; its standard output (standard error goes along).
-Run Shell(const std::string& command, const TempFolder& scratch) {
+ShellRun Shell(const std::string& command, const TempFolder& scratch) {
   const std::string out = scratch.File("shell-out.txt");
   const int raw = std::system((command + " >'" + out + "' 2>&1").c_str());
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, TempFolder::Read(out)};
@@ -57,7 +57,7 @@ const std::vector<std::string> kInstalledFiles = {
 TEST(Install, TheTreeHoldsEveryFileAndTheStationFindsItsReadme) {
   TempFolder scratch;
   const fs::path prefix = scratch.path() / "prefix";
-  const Run install = Shell("cmake --install '" TOLLE_BUILD_DIR "' --prefix '" +
+  const ShellRun install = Shell("cmake --install '" TOLLE_BUILD_DIR "' --prefix '" +
                                 prefix.string() + "'",
                             scratch);
   ASSERT_EQ(install.status, 0) << install.out;
@@ -69,7 +69,7 @@ TEST(Install, TheTreeHoldsEveryFileAndTheStationFindsItsReadme) {
   const std::string station = "env QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME='" +
                               (scratch.path() / "config").string() + "' '" +
                               (prefix / "bin" / "tollemarcher").string() + "'";
-  const Run paths = Shell(station + " --paths", scratch);
+  const ShellRun paths = Shell(station + " --paths", scratch);
   EXPECT_EQ(paths.status, 0) << paths.out;
   EXPECT_NE(paths.out.find("settings: " + (scratch.path() / "config" / "tollemarcher").string() +
                            "\n"),
@@ -80,7 +80,7 @@ TEST(Install, TheTreeHoldsEveryFileAndTheStationFindsItsReadme) {
             std::string::npos)
       << paths.out;
   // And it starts: still running when stopped after a few seconds (status 124 of timeout).
-  const Run started = Shell("timeout 4 " + station + " --no-splash", scratch);
+  const ShellRun started = Shell("timeout 4 " + station + " --no-splash", scratch);
   EXPECT_EQ(started.status, 124) << started.out;
 }
 
@@ -90,7 +90,7 @@ TEST(Package, ControlFieldsAndFileList) {
   }
   TempFolder scratch;
   // The package of this build, uncompressed (quick); ./x package makes the real one.
-  const Run pack = Shell("cd '" + scratch.path().string() + "' && cpack -G DEB --config '" +
+  const ShellRun pack = Shell("cd '" + scratch.path().string() + "' && cpack -G DEB --config '" +
                              TOLLE_BUILD_DIR "/CPackConfig.cmake' -D CPACK_DEBIAN_COMPRESSION_TYPE=none",
                          scratch);
   ASSERT_EQ(pack.status, 0) << pack.out;
@@ -100,14 +100,14 @@ TEST(Package, ControlFieldsAndFileList) {
   }
   ASSERT_FALSE(deb.empty()) << pack.out;
 
-  const Run fields = Shell("dpkg-deb -f '" + deb.string() + "' Package Depends Section", scratch);
+  const ShellRun fields = Shell("dpkg-deb -f '" + deb.string() + "' Package Depends Section", scratch);
   ASSERT_EQ(fields.status, 0) << fields.out;
   EXPECT_NE(fields.out.find("Package: tollemarcher\n"), std::string::npos) << fields.out;
   for (const char* runtime : {"libqt6widgets6", "qt6-qpa-plugins", "libqt6serialport6",
                               "libqt6charts6", "libqt6multimedia6", "libsdl2-2.0-0"}) {
     EXPECT_NE(fields.out.find(runtime), std::string::npos) << runtime << "\n" << fields.out;
   }
-  const Run list = Shell("dpkg-deb -c '" + deb.string() + "'", scratch);
+  const ShellRun list = Shell("dpkg-deb -c '" + deb.string() + "'", scratch);
   ASSERT_EQ(list.status, 0) << list.out;
   for (const std::string& file : kInstalledFiles) {
     EXPECT_NE(list.out.find("./usr/" + file + "\n"), std::string::npos) << file;
@@ -119,7 +119,7 @@ TEST(Package, DesktopEntryIsValid) {
     GTEST_SKIP() << "desktop-file-validate (desktop-file-utils) is missing";
   }
   TempFolder scratch;
-  const Run check =
+  const ShellRun check =
       Shell("desktop-file-validate '" TOLLE_SOURCE_DIR "/dist/tollemarcher.desktop'", scratch);
   EXPECT_EQ(check.status, 0) << check.out;
   EXPECT_EQ(check.out, "");  // not even a hint
