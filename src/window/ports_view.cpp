@@ -1,6 +1,7 @@
 #include "window/ports_view.h"
 
 #include <QDir>
+#include <QResizeEvent>
 #include <QLineEdit>
 
 #include "brick/serial/serial_tower.h"
@@ -38,6 +39,7 @@ PortsView::PortsView(station::PortMap& ports, QWidget* parent)
   lblDiagnosis_->setWordWrap(true);
   lblDiagnosis_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   lblDiagnosis_->hide();
+  lblDiagnosis_->installEventFilter(this);
   addItems(FoundDevices());
   refill_.setSingleShot(true);
   refill_.setInterval(kSettleMs);
@@ -55,6 +57,16 @@ QStringList PortsView::FoundDevices() {
     devices << QString::fromStdString(device);
   }
   return devices;
+}
+
+// A wrapped label gets the height of its lines only when asked for it, as the layouts above it
+// size the window from minimum heights: asked again whenever its width changes.
+bool PortsView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lblDiagnosis_ && event->type() == QEvent::Resize) {
+    const int width = static_cast<QResizeEvent*>(event)->size().width();
+    lblDiagnosis_->setMinimumHeight(lblDiagnosis_->heightForWidth(width));
+  }
+  return QComboBox::eventFilter(watched, event);
 }
 
 void PortsView::WatchDevices(const QStringList& folders, DeviceScan scan) {
@@ -116,6 +128,9 @@ void PortsView::Diagnose() {
     return;
   }
   lblDiagnosis_->setText(QString::fromStdString(station::DescribeDiagnosis(diagnosis)));
+  if (lblDiagnosis_->isVisible()) {
+    lblDiagnosis_->setMinimumHeight(lblDiagnosis_->heightForWidth(lblDiagnosis_->width()));
+  }
   lblDiagnosis_->show();
 }
 

@@ -44,6 +44,9 @@ class PortsView : public QComboBox {
   // How the device shown is tried; tests stand in for devices they cannot make.
   void SetOpenCheck(OpenCheck check) { check_ = std::move(check); }
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void OnChosen(const QString& device);
   void Refill();
