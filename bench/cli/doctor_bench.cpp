@@ -63,9 +63,10 @@ void Doctor(benchmark::State& state, bool echo) {
                                         tolle::serial::MakeSerialTower);
   };
   for (auto _ : state) {
-    const auto diagnoses = tolle::station::DiagnoseAll(devices, [&](const std::string& device) {
-      return tolle::station::ProbeDevice(device, make, facts);
-    }, tolle::serial::RunOnSerialThreads);
+    const auto diagnoses = tolle::station::DiagnoseAll(
+        devices,
+        [&](const std::string& device) { return tolle::station::ProbeDevice(device, make, facts); },
+        tolle::serial::RunOnSerialThreads);
     benchmark::DoNotOptimize(diagnoses);
   }
 }

@@ -179,41 +179,45 @@ std::string OpenFix(const PortDiagnosis& d, const DeviceFacts& facts) {
   return {};
 }
 
-PortDiagnosis CheckOpen(const std::string& device, const TransportMaker& make,
-                        const DeviceFacts& facts) {
-  PortDiagnosis d;
-  d.device = device;
-  d.kind = KindOfDevice(device);
-  auto transport = make ? make(device) : nullptr;
+namespace {
+
+// Makes the device's transport and opens it; nullptr after filling in why it did not open.
+std::unique_ptr<link::Transport> Opened(PortDiagnosis& d, const TransportMaker& make,
+                                        const DeviceFacts& facts) {
+  d.kind = KindOfDevice(d.device);
+  auto transport = make ? make(d.device) : nullptr;
   if (!transport) {
+    d.open = OpenVerdict::kFailed;
     d.why = "no way to talk to this device in this build";
-    return d;
+    return nullptr;
   }
   if (!transport->Open()) {
     d.open = VerdictOf(transport->LastError());
     if (d.open == OpenVerdict::kOpened) d.open = OpenVerdict::kFailed;
-    d.why = Reason(device, transport->ErrorText());
+    d.why = Reason(d.device, transport->ErrorText());
     d.fix = OpenFix(d, facts);
-    return d;
+    return nullptr;
   }
-  transport->Close();
   d.open = OpenVerdict::kOpened;
+  return transport;
+}
+
+}  // namespace
+
+PortDiagnosis CheckOpen(const std::string& device, const TransportMaker& make,
+                        const DeviceFacts& facts) {
+  PortDiagnosis d;
+  d.device = device;
+  if (auto transport = Opened(d, make, facts)) transport->Close();
   return d;
 }
 
 PortDiagnosis ProbeDevice(const std::string& device, const TransportMaker& make,
                           const DeviceFacts& facts, const ProbeTimes& times) {
-  auto transport = make ? make(device) : nullptr;
-  if (!transport || !transport->Open()) {
-    PortDiagnosis d = CheckOpen(device, [&transport](const std::string&) {
-      return std::move(transport);
-    }, facts);
-    return d;
-  }
   PortDiagnosis d;
   d.device = device;
-  d.kind = KindOfDevice(device);
-  d.open = OpenVerdict::kOpened;
+  const auto transport = Opened(d, make, facts);
+  if (!transport) return d;
   if (d.kind == DeviceKind::kSerialTower) {
     d.tower = transport->TowerAlive();
     if (!*d.tower) return d;
@@ -303,7 +307,8 @@ std::string DoctorAdvice(const std::vector<PortDiagnosis>& diagnoses) {
           First(diagnoses, [](const auto& x) { return x.open == OpenVerdict::kNoAccess; })) {
     return "Fix the permission of " + d->device + " first: " + d->fix + ".";
   }
-  if (const auto* d = First(diagnoses, [](const auto& x) { return x.open == OpenVerdict::kBusy; })) {
+  if (const auto* d =
+          First(diagnoses, [](const auto& x) { return x.open == OpenVerdict::kBusy; })) {
     return d->device + " is busy: " + d->fix + ".";
   }
   if (diagnoses.empty()) return "No serial port or USB tower was found: plug the tower in.";

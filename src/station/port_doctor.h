@@ -72,7 +72,7 @@ std::string OpenFix(const PortDiagnosis& diagnosis, const DeviceFacts& facts);
 
 // How long the probes wait.
 struct ProbeTimes {
-  int16_t pingRetries = 1;            // retries of the alive check, per brick kind
+  int16_t pingRetries = 1;  // retries of the alive check, per brick kind
   int64_t replyMarginMicros = 250'000;
 };
 

@@ -1,8 +1,8 @@
 #include "window/ports_view.h"
 
 #include <QDir>
-#include <QResizeEvent>
 #include <QLineEdit>
+#include <QResizeEvent>
 
 #include "brick/serial/serial_tower.h"
 #include "station/transports.h"

@@ -1,6 +1,7 @@
 // The connection doctor over device nodes made for the test: its verdicts for each kind of
 // node, the fixes it gives, the advice line and tollemarcher-cli doctor's exit status.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -12,8 +13,6 @@
 #include <fstream>
 #include <string>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 #include "brick/serial/serial_tower.h"
 #include "cli_fixture.h"
@@ -121,19 +120,19 @@ TEST(Doctor, VerdictsOverFakeNodes) {
     const char* says;  // a piece of DescribeDiagnosis's line
   };
   const Case cases[] = {
-      {"pty with the simulated brick", brick.Device(), OpenVerdict::kOpened, true,
-       BrickKind::kRcx, "opens; a tower echoes; an RCX answers"},
-      {"pty with an echo but no brick", echoOnly.Device(), OpenVerdict::kOpened, true,
-       std::nullopt, "opens; a tower echoes; no brick answers"},
+      {"pty with the simulated brick", brick.Device(), OpenVerdict::kOpened, true, BrickKind::kRcx,
+       "opens; a tower echoes; an RCX answers"},
+      {"pty with an echo but no brick", echoOnly.Device(), OpenVerdict::kOpened, true, std::nullopt,
+       "opens; a tower echoes; no brick answers"},
       {"pty with no echo", silent.Device(), OpenVerdict::kOpened, false, std::nullopt,
        "opens; no tower answers (nothing came back as echo)"},
-      {"serial node without permission", locked, OpenVerdict::kNoAccess, std::nullopt,
-       std::nullopt,
+      {"serial node without permission", locked, OpenVerdict::kNoAccess, std::nullopt, std::nullopt,
        "no permission (Permission denied); to fix: join the group dialout (sudo usermod -aG "
        "dialout $USER), then log out and in again"},
       {"USB tower node without permission", lockedTower, OpenVerdict::kNoAccess, std::nullopt,
-       std::nullopt, "(USB tower): no permission (Permission denied); to fix: install the udev "
-                     "rule 60-tollemarcher.rules"},
+       std::nullopt,
+       "(USB tower): no permission (Permission denied); to fix: install the udev "
+       "rule 60-tollemarcher.rules"},
       {"missing node", temp.File("ttyGone"), OpenVerdict::kMissing, std::nullopt, std::nullopt,
        "(serial port): missing"},
   };
@@ -159,7 +158,8 @@ TEST(Doctor, VerdictsOverFakeNodes) {
   }
   EXPECT_EQ(DoctorAdvice(diagnoses), "Use " + brick.Device() +
                                          ": an RCX answers there (set a COM port to it in the "
-                                         "station, or pass --port " + brick.Device() + ").");
+                                         "station, or pass --port " +
+                                         brick.Device() + ").");
   EXPECT_TRUE(AnyBrickAnswered(diagnoses));
   // Probed side by side: the slowest probe (two brick kinds asked on the echoing pty), not
   // the sum. Generous for a loaded machine; the figure itself is the benchmark's.
@@ -169,9 +169,7 @@ TEST(Doctor, VerdictsOverFakeNodes) {
 TEST(Doctor, FixesForWhatKeepsANodeShut) {
   DeviceFacts facts;
   facts.group = [](const std::string&) { return std::string("uucp"); };
-  facts.holders = [](const std::string&) {
-    return std::vector<std::string>{"minicom (pid 42)"};
-  };
+  facts.holders = [](const std::string&) { return std::vector<std::string>{"minicom (pid 42)"}; };
   facts.udevRule = [] { return std::string("/usr/lib/udev/rules.d/60-tollemarcher.rules"); };
   struct Case {
     const char* name;
@@ -292,9 +290,11 @@ TEST_F(DoctorCliTest, ExitStatusSaysWhetherABrickAnswered) {
                            gone +
                            " (serial port): missing (No such file or directory); to fix: plug "
                            "the tower in, or choose another port\n"
-                           "Use " + brick.Device() +
+                           "Use " +
+                           brick.Device() +
                            ": an RCX answers there (set a COM port to it in the station, or "
-                           "pass --port " + brick.Device() + ").\n");
+                           "pass --port " +
+                           brick.Device() + ").\n");
   const auto none = Cli("doctor '" + gone + "'");
   EXPECT_EQ(none.status, 1);
   EXPECT_EQ(none.out.substr(none.out.rfind('\n', none.out.size() - 2) + 1),

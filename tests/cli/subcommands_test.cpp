@@ -66,7 +66,8 @@ TEST(SubcommandTable, UnknownOrMissingSubcommandsAreOneLineUsageErrors) {
     std::string err;
   };
   const std::string list =
-      "check, download, send, poll, datalog, memmap, battery, version, stats, firmware, listing, doctor";
+      "check, download, send, poll, datalog, memmap, battery, version, stats, firmware, listing, "
+      "doctor";
   const Case cases[] = {
       {{"dowload", "a.rcp"},
        "tollemarcher-cli: unknown subcommand 'dowload'; did you mean 'download'?\n"},

@@ -57,9 +57,8 @@ const std::vector<std::string> kInstalledFiles = {
 TEST(Install, TheTreeHoldsEveryFileAndTheStationFindsItsReadme) {
   TempFolder scratch;
   const fs::path prefix = scratch.path() / "prefix";
-  const ShellRun install = Shell("cmake --install '" TOLLE_BUILD_DIR "' --prefix '" +
-                                prefix.string() + "'",
-                            scratch);
+  const ShellRun install =
+      Shell("cmake --install '" TOLLE_BUILD_DIR "' --prefix '" + prefix.string() + "'", scratch);
   ASSERT_EQ(install.status, 0) << install.out;
   for (const std::string& file : kInstalledFiles) {
     EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
@@ -71,12 +70,11 @@ TEST(Install, TheTreeHoldsEveryFileAndTheStationFindsItsReadme) {
                               (prefix / "bin" / "tollemarcher").string() + "'";
   const ShellRun paths = Shell(station + " --paths", scratch);
   EXPECT_EQ(paths.status, 0) << paths.out;
-  EXPECT_NE(paths.out.find("settings: " + (scratch.path() / "config" / "tollemarcher").string() +
-                           "\n"),
-            std::string::npos)
+  EXPECT_NE(
+      paths.out.find("settings: " + (scratch.path() / "config" / "tollemarcher").string() + "\n"),
+      std::string::npos)
       << paths.out;
-  EXPECT_NE(paths.out.find("README: " + (prefix / "share/tollemarcher/README.txt").string() +
-                           "\n"),
+  EXPECT_NE(paths.out.find("README: " + (prefix / "share/tollemarcher/README.txt").string() + "\n"),
             std::string::npos)
       << paths.out;
   // And it starts: still running when stopped after a few seconds (status 124 of timeout).
@@ -90,9 +88,10 @@ TEST(Package, ControlFieldsAndFileList) {
   }
   TempFolder scratch;
   // The package of this build, uncompressed (quick); ./x package makes the real one.
-  const ShellRun pack = Shell("cd '" + scratch.path().string() + "' && cpack -G DEB --config '" +
-                             TOLLE_BUILD_DIR "/CPackConfig.cmake' -D CPACK_DEBIAN_COMPRESSION_TYPE=none",
-                         scratch);
+  const ShellRun pack =
+      Shell("cd '" + scratch.path().string() + "' && cpack -G DEB --config '" +
+                TOLLE_BUILD_DIR "/CPackConfig.cmake' -D CPACK_DEBIAN_COMPRESSION_TYPE=none",
+            scratch);
   ASSERT_EQ(pack.status, 0) << pack.out;
   fs::path deb;
   for (const auto& entry : fs::directory_iterator(scratch.path())) {
@@ -100,7 +99,8 @@ TEST(Package, ControlFieldsAndFileList) {
   }
   ASSERT_FALSE(deb.empty()) << pack.out;
 
-  const ShellRun fields = Shell("dpkg-deb -f '" + deb.string() + "' Package Depends Section", scratch);
+  const ShellRun fields =
+      Shell("dpkg-deb -f '" + deb.string() + "' Package Depends Section", scratch);
   ASSERT_EQ(fields.status, 0) << fields.out;
   EXPECT_NE(fields.out.find("Package: tollemarcher\n"), std::string::npos) << fields.out;
   for (const char* runtime : {"libqt6widgets6", "qt6-qpa-plugins", "libqt6serialport6",

@@ -1,13 +1,12 @@
 // The ports view: it says why the device shown cannot be opened and how to fix it, and its
 // list follows towers plugged in and out while the window is open.
-#include "window/ports_view.h"
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "station/port_map.h"
+#include "window/ports_view.h"
 
 namespace tolle {
 namespace {
@@ -37,8 +36,8 @@ class PortsViewTest : public QObject {
       station::PortDiagnosis d;
       d.device = device;
       d.kind = station::KindOfDevice(device);
-      d.open = device == "/dev/ttyS0" ? station::OpenVerdict::kNoAccess
-                                      : station::OpenVerdict::kOpened;
+      d.open =
+          device == "/dev/ttyS0" ? station::OpenVerdict::kNoAccess : station::OpenVerdict::kOpened;
       d.why = "Permission denied";
       d.fix = station::OpenFix(d, station::DeviceFacts{});
       return d;
@@ -73,7 +72,8 @@ class PortsViewTest : public QObject {
     QTRY_VERIFY(label->isVisible());
     QVERIFY2(label->text().startsWith(gone + QStringLiteral(" (serial port): missing")),
              qPrintable(label->text()));
-    QVERIFY(label->text().endsWith(QStringLiteral("to fix: plug the tower in, or choose another port")));
+    QVERIFY(label->text().endsWith(
+        QStringLiteral("to fix: plug the tower in, or choose another port")));
   }
 
   void FollowsTowersPluggedInAndOut() {
@@ -88,7 +88,7 @@ class PortsViewTest : public QObject {
     QFile(tower).open(QIODevice::WriteOnly);  // plugged in
     QTRY_VERIFY(view->findText(tower) >= 0);
     QCOMPARE(view->currentText(), QStringLiteral("sim"));  // the device shown stays
-    QFile::remove(tower);  // and out again
+    QFile::remove(tower);                                  // and out again
     QTRY_COMPARE(view->findText(tower), -1);
   }
 };

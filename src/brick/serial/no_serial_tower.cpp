@@ -1,7 +1,7 @@
 // The serial tower of a build without Qt Serial Port: it never opens, and says why.
-#include "brick/serial/serial_tower.h"
-
 #include <thread>
+
+#include "brick/serial/serial_tower.h"
 
 namespace tolle::serial {
 namespace {
