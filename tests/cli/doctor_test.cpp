@@ -90,7 +90,7 @@ TransportMaker SystemMakerHonouringPermissions() {
   };
 }
 
-DeviceFacts FactsWith(std::string udevRule) {
+DeviceFacts FactsWith(const std::string& udevRule) {
   DeviceFacts facts = DeviceFacts::System();
   facts.udevRule = [udevRule] { return udevRule; };
   return facts;
