@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -116,6 +117,19 @@ TEST(SubcommandTable, BashCompletionOffersEveryRow) {
   std::set<std::string> rows;
   for (const Subcommand& row : Subcommands()) rows.insert(std::string(row.name));
   EXPECT_EQ(offered, rows);
+}
+
+// The man page has an entry for every row.
+TEST(SubcommandTable, ManPageDescribesEveryRow) {
+  std::ifstream in(TOLLE_SOURCE_DIR "/dist/man/tollemarcher-cli.1");
+  const std::string page{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  for (const Subcommand& row : Subcommands()) {
+    const std::string name(row.name);
+    const bool entry = page.find("\n.B " + name) != std::string::npos ||
+                       page.find("\n.BI " + name + " ") != std::string::npos ||
+                       page.find("\n.BR " + name + " ") != std::string::npos;
+    EXPECT_TRUE(entry) << name;
+  }
 }
 
 }  // namespace
