@@ -7,8 +7,8 @@
 #include "window/dialog_service.h"
 #include "window/texts.h"
 
-// The icons are compiled into this static library; their resource is registered by hand, as
-// nothing else would pull its object file into the program.
+// The icons are compiled into this static library; their resource is registered by hand, since
+// a linker may leave out an object file of a static library that nothing refers to.
 static void LoadIconResource() {
   Q_INIT_RESOURCE(icons);
 }
