@@ -1,17 +1,21 @@
 // tollemarcher: the station. The splash window, then the main window until its Exit.
 //
-//   tollemarcher [--no-splash] [--folder DIR]
+//   tollemarcher [--no-splash] [--folder DIR] [--paths]
 //
 // RCX.CFG, PORTS.CFG and README.txt live in the executable's folder when it can be written to,
-// else in the per-user configuration folder; --folder names another folder.
+// else (and always when installed) in the per-user configuration folder, the installed
+// README.txt in share/tollemarcher (shared/paths.h); --folder names another folder, --paths
+// prints the folder and the README file and ends.
 //
 // Without a display (no X or Wayland, and no QT_QPA_PLATFORM chosen), or with one that cannot
 // be opened (a DISPLAY naming no running X server), it says so and ends with status 3 instead
 // of letting the toolkit abort, so scripts can fall back on tollemarcher-cli.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QIcon>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "app/station_exit.h"
 #include "window/dialog_service.h"
@@ -57,6 +61,8 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   qInstallMessageHandler(nullptr);
   QApplication::setApplicationName(QStringLiteral("tollemarcher"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("tollemarcher"));
+  QApplication::setWindowIcon(tolle::ApplicationIcon());
   QCommandLineParser parser;
   parser.addHelpOption();
   const QCommandLineOption noSplash(QStringLiteral("no-splash"),
@@ -64,8 +70,12 @@ int main(int argc, char* argv[]) {
   const QCommandLineOption folder(QStringLiteral("folder"),
                                   QStringLiteral("Keep RCX.CFG and PORTS.CFG in DIR."),
                                   QStringLiteral("DIR"));
+  const QCommandLineOption showPaths(
+      QStringLiteral("paths"),
+      QStringLiteral("Print the folder of the settings and the README file shown, then end."));
   parser.addOption(noSplash);
   parser.addOption(folder);
+  parser.addOption(showPaths);
   parser.process(app);
 
   const tolle::Paths paths =
@@ -73,6 +83,13 @@ int main(int argc, char* argv[]) {
           ? tolle::Paths(parser.value(folder).toStdString())
           : tolle::Paths::Choose(QCoreApplication::applicationDirPath().toStdString(),
                                  tolle::Paths::UserConfigFolder());
+  if (parser.isSet(showPaths)) {
+    std::error_code error;
+    const bool found = std::filesystem::is_regular_file(paths.ReadmeFile(), error);
+    std::printf("settings: %s\nREADME: %s%s\n", paths.Folder().c_str(), paths.ReadmeFile().c_str(),
+                found ? "" : " (missing)");
+    return 0;
+  }
   tolle::QtDialogService dialogs;
   tolle::FrmMain station(paths, dialogs);
   tolle::EndProgramOnExit(station);

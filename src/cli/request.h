@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tolle::cli {
 
@@ -14,11 +15,12 @@ struct LinkArgs {
 
 struct Request {
   LinkArgs link;
-  std::string file;  // FILE: a program or firmware file
-  std::string line;  // LINE: one command line
-  int source = 0;    // SOURCE of a poll
-  int number = 0;    // NUMBER of a poll
-  bool csv = false;  // --csv
+  std::string file;                  // FILE: a program or firmware file
+  std::string line;                  // LINE: one command line
+  int source = 0;                    // SOURCE of a poll
+  int number = 0;                    // NUMBER of a poll
+  bool csv = false;                  // --csv
+  std::vector<std::string> devices;  // DEVICE...
 };
 
 }  // namespace tolle::cli

@@ -8,6 +8,7 @@
 
 #include "cli/brick_commands.h"
 #include "cli/check_command.h"
+#include "cli/doctor_command.h"
 #include "cli/listing_command.h"
 #include "station/port_map.h"
 
@@ -40,6 +41,10 @@ constexpr Subcommand kSubcommands[] = {
      "Show the bytecode a download of a program would send",
      {kPort, kBrick, kProgramFile},
      RunListingCommand},
+    {"doctor",
+     "Say for every serial port and USB tower whether it opens, a tower and a brick answer",
+     {kDevices},
+     RunDoctorCommand},
 };
 
 constexpr std::string_view kProgram = "tollemarcher-cli: ";
@@ -87,6 +92,10 @@ void AddArgument(CLI::App& sub, Argument argument, Request& request) {
       return;
     case kCsv:
       sub.add_flag("--csv", request.csv, "Comma-separated values with a header line");
+      return;
+    case kDevices:
+      sub.add_option("DEVICE", request.devices,
+                     "Devices to look at (default: every port found and those of PORTS.CFG)");
       return;
   }
 }

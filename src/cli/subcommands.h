@@ -27,6 +27,7 @@ enum class Argument : uint8_t {
   kSource,        // SOURCE 0..32767 (required)
   kNumber,        // NUMBER -32768..32767 (default 0)
   kCsv,           // --csv
+  kDevices,       // DEVICE..., device paths (optional)
 };
 
 struct Subcommand {

@@ -21,12 +21,24 @@ bool IsWritableFolder(const std::filesystem::path& folder) {
 
 Paths Paths::Choose(const std::filesystem::path& executableFolder,
                     const std::filesystem::path& userConfigFolder) {
-  if (!executableFolder.empty() && IsWritableFolder(executableFolder)) {
+  const std::filesystem::path data = InstalledDataFolder(executableFolder);
+  if (data.empty() && !executableFolder.empty() && IsWritableFolder(executableFolder)) {
     return Paths(executableFolder);
   }
   std::error_code error;
   std::filesystem::create_directories(userConfigFolder, error);
-  return Paths(userConfigFolder);
+  Paths paths(userConfigFolder);
+  if (!data.empty() && !std::filesystem::exists(paths.readme_, error)) {
+    paths.readme_ = data / "README.txt";
+  }
+  return paths;
+}
+
+std::filesystem::path Paths::InstalledDataFolder(const std::filesystem::path& executableFolder) {
+  if (executableFolder.empty() || executableFolder.filename() != "bin") return {};
+  const std::filesystem::path data = executableFolder.parent_path() / "share" / "tollemarcher";
+  std::error_code error;
+  return std::filesystem::is_directory(data, error) ? data : std::filesystem::path();
 }
 
 std::filesystem::path Paths::UserConfigFolder() {

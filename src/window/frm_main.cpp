@@ -155,6 +155,7 @@ void FrmMain::BuildControls() {
   lamp->addWidget(cmdConnectionDisplay_);
   lamp->addWidget(lblConnectionStatus_, 1);
   linkGrid->addLayout(lamp, 5, 0, 1, 2);
+  linkGrid->addWidget(portsView_->DiagnosisLabel(), 6, 0, 1, 2);
   right->addWidget(link);
 
   // The brick panel; its actions come with the brick-status window.

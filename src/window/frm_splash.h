@@ -5,7 +5,12 @@
 #include <QTimer>
 #include <QWidget>
 
+class QIcon;
+
 namespace tolle {
+
+// The application icon in its sizes (the window icon; the splash shows it large).
+QIcon ApplicationIcon();
 
 class FrmSplash : public QWidget {
   Q_OBJECT

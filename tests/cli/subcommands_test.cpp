@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -65,7 +67,8 @@ TEST(SubcommandTable, UnknownOrMissingSubcommandsAreOneLineUsageErrors) {
     std::string err;
   };
   const std::string list =
-      "check, download, send, poll, datalog, memmap, battery, version, stats, firmware, listing";
+      "check, download, send, poll, datalog, memmap, battery, version, stats, firmware, listing, "
+      "doctor";
   const Case cases[] = {
       {{"dowload", "a.rcp"},
        "tollemarcher-cli: unknown subcommand 'dowload'; did you mean 'download'?\n"},
@@ -97,6 +100,36 @@ TEST(SubcommandTable, HelpComesFromTheRows) {
     EXPECT_NE(poll.out.find(part), std::string::npos) << part;
   }
   EXPECT_EQ(poll.out.find("--csv"), std::string::npos);
+}
+
+// The bash completion installed with the CLI offers exactly the table's subcommands.
+TEST(SubcommandTable, BashCompletionOffersEveryRow) {
+  std::ifstream in(TOLLE_SOURCE_DIR "/dist/completion/tollemarcher-cli");
+  std::string line;
+  std::set<std::string> offered;
+  while (std::getline(in, line)) {
+    const std::string key = "local subcommands=\"";
+    const size_t at = line.find(key);
+    if (at == std::string::npos) continue;
+    std::istringstream words(line.substr(at + key.size(), line.rfind('"') - at - key.size()));
+    for (std::string word; words >> word;) offered.insert(word);
+  }
+  std::set<std::string> rows;
+  for (const Subcommand& row : Subcommands()) rows.insert(std::string(row.name));
+  EXPECT_EQ(offered, rows);
+}
+
+// The man page has an entry for every row.
+TEST(SubcommandTable, ManPageDescribesEveryRow) {
+  std::ifstream in(TOLLE_SOURCE_DIR "/dist/man/tollemarcher-cli.1");
+  const std::string page{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  for (const Subcommand& row : Subcommands()) {
+    const std::string name(row.name);
+    const bool entry = page.find("\n.B " + name) != std::string::npos ||
+                       page.find("\n.BI " + name + " ") != std::string::npos ||
+                       page.find("\n.BR " + name + " ") != std::string::npos;
+    EXPECT_TRUE(entry) << name;
+  }
 }
 
 }  // namespace

@@ -89,5 +89,23 @@ TEST(Paths, ExecutableFolderWhenWritableElseTheUserFolder) {
   EXPECT_EQ(Paths(dir).ReadmeFile(), dir / "README.txt");
 }
 
+TEST(Paths, AnInstalledStationKeepsItsSettingsInTheUserFolderAndReadsTheInstalledReadme) {
+  testing::TempFolder temp;
+  const fs::path& dir = temp.path();
+  fs::create_directories(dir / "usr" / "bin");
+  fs::create_directories(dir / "usr" / "share" / "tollemarcher");
+  // The bin folder can be written to here, as it can by root: still the user's folder.
+  const Paths installed = Paths::Choose(dir / "usr" / "bin", dir / "user");
+  EXPECT_EQ(installed.Folder(), dir / "user");
+  EXPECT_EQ(installed.ReadmeFile(), dir / "usr" / "share" / "tollemarcher" / "README.txt");
+  // A README.txt the user put in their own folder is shown instead.
+  std::ofstream(dir / "user" / "README.txt") << "mine";
+  EXPECT_EQ(Paths::Choose(dir / "usr" / "bin", dir / "user").ReadmeFile(),
+            dir / "user" / "README.txt");
+  // A bin folder without share/tollemarcher beside it is an ordinary folder.
+  fs::create_directories(dir / "build" / "bin");
+  EXPECT_EQ(Paths::Choose(dir / "build" / "bin", dir / "user").Folder(), dir / "build" / "bin");
+}
+
 }  // namespace
 }  // namespace tolle

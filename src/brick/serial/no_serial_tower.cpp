@@ -1,4 +1,6 @@
 // The serial tower of a build without Qt Serial Port: it never opens, and says why.
+#include <thread>
+
 #include "brick/serial/serial_tower.h"
 
 namespace tolle::serial {
@@ -31,6 +33,12 @@ std::unique_ptr<link::Transport> MakeSerialTower(const std::string& device) {
 
 std::vector<std::string> FoundSerialPorts() {
   return {};
+}
+
+void RunOnSerialThreads(std::vector<std::function<void()>>& jobs) {
+  std::vector<std::thread> threads;
+  for (auto& job : jobs) threads.emplace_back(job);
+  for (auto& thread : threads) thread.join();
 }
 
 void PutLinesBackOnSignals() {}

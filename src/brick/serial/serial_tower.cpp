@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QSerialPortInfo>
+#include <QThread>
+#include <memory>
 
 #include "brick/serial/line_settings.h"
 #include "brick/serial/serial_transport.h"
@@ -18,6 +20,15 @@ std::vector<std::string> FoundSerialPorts() {
     ports.push_back(info.systemLocation().toStdString());
   }
   return ports;
+}
+
+void RunOnSerialThreads(std::vector<std::function<void()>>& jobs) {
+  std::vector<std::unique_ptr<QThread>> threads;
+  for (auto& job : jobs) {
+    threads.emplace_back(QThread::create(job));
+    threads.back()->start();
+  }
+  for (auto& thread : threads) thread->wait();
 }
 
 void PutLinesBackOnSignals() {

@@ -6,6 +6,7 @@
 // switch of their own.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,10 @@ std::unique_ptr<link::Transport> MakeSerialTower(const std::string& device);
 
 // The serial ports of this computer, by device path.
 std::vector<std::string> FoundSerialPorts();
+
+// Runs the jobs side by side, each on a thread that serial towers can be made and used on (a
+// toolkit thread), and returns when all are done.
+void RunOnSerialThreads(std::vector<std::function<void()>>& jobs);
 
 // From here on, SIGINT and SIGTERM put every serial line in use back as it was found before
 // they end the process.
