@@ -251,6 +251,7 @@ void FrmMain::BuildControls() {
   ConnectPoller();
   ConnectEventControl();
   ConnectPanels();
+  ConnectSimBrick();
 }
 
 // Start-up, with the settings read from RCX.CFG: the lists, the check boxes (a box set to 1

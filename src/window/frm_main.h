@@ -37,6 +37,7 @@ namespace tolle {
 class DialogService;
 class FrmColorSyntax;
 class FrmReadMe;
+class FrmSimBrick;
 class PortsView;
 class ProgramEditor;
 class QtScreen;
@@ -126,6 +127,9 @@ class FrmMain : public QMainWindow {
   void ConnectEventControl();
   // Test panel, direct control and music maker (frm_main_panels.cpp).
   void ConnectPanels();
+  // The simulated brick's window and its button (frm_main_simbrick.cpp).
+  void ConnectSimBrick();
+  void UpdateSimBrickButton();
 
   // Check, download, colouring.
   void OnSyntax();
@@ -189,6 +193,8 @@ class FrmMain : public QMainWindow {
   } toolButtons_;
   std::array<QLabel*, 5> panels_{};
   QPointer<FrmReadMe> frmReadMe_;  // null again once the viewer is closed
+  QPushButton* cmdSimBrick_ = nullptr;
+  QPointer<FrmSimBrick> frmSimBrick_;
 };
 
 }  // namespace tolle
