@@ -244,7 +244,10 @@ void FrmSimBrick::ApplySensor(int index, int value) {
 void FrmSimBrick::OnTouch(int index, bool down) {
   SensorRow& row = sensors_[static_cast<size_t>(index)];
   if (row.latch->isChecked()) {
-    if (!down) return;  // a latched button changes on pressing only
+    if (!down) {
+      row.touch->setDown(row.touched);  // a latched button changes on pressing only
+      return;
+    }
     row.touched = !row.touched;
   } else {
     row.touched = down;

@@ -1,6 +1,7 @@
 // The "Simulated Brick" window over the station's own link to the built-in brick: a program
 // downloaded from the editor reads a touch sensor and runs a motor; the window's touch button
 // reaches the program, and the window shows the motor turning.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -93,6 +94,17 @@ class SimBrickGuiTest : public QObject {
              QStringLiteral("Touch, boolean: 1 (raw 50)"));
     QTest::mouseRelease(touch, Qt::LeftButton);
     QTRY_COMPARE(Find<QLabel>(*view, "lblMotorA")->text(), QStringLiteral("off, forward, power 7"));
+
+    // Latched, a click presses it for good, the next lets go.
+    auto* latch = Find<QCheckBox>(*view, "chkLatch1");
+    QTest::mouseClick(latch, Qt::LeftButton, {}, QPoint(6, latch->height() / 2));
+    QVERIFY(latch->isChecked());
+    QTest::mouseClick(touch, Qt::LeftButton);
+    QTRY_COMPARE(Find<QLabel>(*view, "lblMotorA")->text(), QStringLiteral("on, forward, power 7"));
+    QVERIFY(touch->isDown());
+    QTest::mouseClick(touch, Qt::LeftButton);
+    QTRY_COMPARE(Find<QLabel>(*view, "lblMotorA")->text(), QStringLiteral("off, forward, power 7"));
+    QVERIFY(!touch->isDown());
   }
 
   void resetLosesTheFirmwareAndTheBrickIsKeptAcrossPortSwitches() {
