@@ -211,4 +211,45 @@ void MotorShaft::Advance(const MotorShown& motor, int64_t elapsedMs) {
   if (degrees_ < 0) degrees_ += 360.0;
 }
 
+std::vector<ToneStep> StepsOf(const sim::SoundEvent& sound) {
+  if (sound.kind == sim::SoundEvent::Kind::kTone) {
+    return {{sound.frequency, sound.duration * 10}};
+  }
+  switch (sound.sound) {
+    case 0:
+      return {{1400, 30}};
+    case 1:
+      return {{1047, 100}};
+    case 2:
+      return {{1568, 60}, {1319, 60}, {1047, 60}, {880, 60}, {698, 60}, {523, 60}};
+    case 3:
+      return {{523, 60}, {698, 60}, {880, 60}, {1047, 60}, {1319, 60}, {1568, 60}};
+    case 4:
+      return {{110, 300}};
+    case 5:
+      return {{523, 25}, {698, 25}, {880, 25}, {1047, 25}, {1319, 25}, {1568, 25}, {2093, 25}};
+    default:
+      return {};
+  }
+}
+
+std::vector<ToneStep> SoundFollower::Take(const sim::BrickState& state) {
+  const uint64_t total = state.soundsDropped + state.sounds.size();
+  std::vector<ToneStep> steps;
+  if (!started_ || total < seen_) {
+    started_ = true;
+    seen_ = total;
+    return steps;
+  }
+  const uint64_t fresh = std::min<uint64_t>(total - seen_, state.sounds.size());
+  seen_ = total;
+  for (size_t i = state.sounds.size() - fresh; i < state.sounds.size(); ++i) {
+    for (const ToneStep& step : StepsOf(state.sounds[i])) {
+      if (steps.size() >= kMostSteps) return steps;
+      steps.push_back(step);
+    }
+  }
+  return steps;
+}
+
 }  // namespace tolle::station

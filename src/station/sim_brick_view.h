@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "brick/sim/sim_brick.h"
 
@@ -106,6 +107,33 @@ class MotorShaft {
 
  private:
   double degrees_ = 0;
+};
+
+// A step of what the computer plays for the brick's sounds: hertz (0 a rest) and milliseconds.
+struct ToneStep {
+  int hz = 0;
+  int ms = 0;
+  friend bool operator==(const ToneStep&, const ToneStep&) = default;
+};
+
+// The steps of one sound: a tone as the program asked (its length in 1/100 s), a system sound
+// as a short figure like the brick's (0 key click, 1 beep, 2 sweep down, 3 sweep up, 4 error
+// buzz, 5 fast sweep up).
+std::vector<ToneStep> StepsOf(const sim::SoundEvent& sound);
+
+// Follows the brick's sound log: each look gives the steps of the sounds logged since the
+// previous one. Sounds from before the first look are not played again; a brick that was
+// reset (its log shorter than seen) starts afresh.
+class SoundFollower {
+ public:
+  // At most this many steps come out of one look; a program beeping in a tight loop at ten
+  // times real time must not queue minutes of sound.
+  static constexpr size_t kMostSteps = 64;
+  std::vector<ToneStep> Take(const sim::BrickState& state);
+
+ private:
+  bool started_ = false;
+  uint64_t seen_ = 0;
 };
 
 }  // namespace tolle::station

@@ -147,5 +147,41 @@ TEST(SimBrickViewTest, ARunningMotorsShaftTurns) {
   EXPECT_DOUBLE_EQ(shaft.Degrees(), 270);
 }
 
+TEST(SimBrickViewTest, SoundsLoggedSinceTheLastLookArePlayedOnce) {
+  SimBrick brick;
+  // Before the window opened: not played.
+  ASSERT_TRUE(brick.LoadBody(0, BodyKind::kTask, 0, Bytes({0x51, 0x01})));
+  brick.StartTask(0);
+  brick.AdvanceMs(10);
+  SoundFollower follower;
+  EXPECT_TRUE(follower.Take(brick.State()).empty());
+  // A tone of 440 Hz for 0.2 s and the sweep up.
+  ASSERT_TRUE(brick.LoadBody(0, BodyKind::kTask, 1,
+                             Bytes({0x23, 0xB8, 0x01, 0x14, 0x51, 0x03})));
+  brick.StartTask(1);
+  brick.AdvanceMs(10);
+  std::vector<ToneStep> expected = {{440, 200}};
+  for (const ToneStep& step : StepsOf({0, sim::SoundEvent::Kind::kSystem, 0, 0, 3})) {
+    expected.push_back(step);
+  }
+  EXPECT_EQ(follower.Take(brick.State()), expected);
+  EXPECT_TRUE(follower.Take(brick.State()).empty());
+  // After a reset the log starts again.
+  brick.Reset();
+  EXPECT_TRUE(follower.Take(brick.State()).empty());
+}
+
+TEST(SimBrickViewTest, ABeepingLoopGivesABoundedNumberOfSteps) {
+  SimBrick brick;
+  SoundFollower follower;
+  follower.Take(brick.State());
+  // Beep forever: PlaySystemSound(1), jump back.
+  ASSERT_TRUE(brick.LoadBody(0, BodyKind::kTask, 0, Bytes({0x51, 0x01, 0x27, 0x83})));
+  brick.StartTask(0);
+  brick.AdvanceMs(60'000);
+  EXPECT_EQ(follower.Take(brick.State()).size(), SoundFollower::kMostSteps);
+  EXPECT_TRUE(follower.Take(brick.State()).empty());
+}
+
 }  // namespace
 }  // namespace tolle::station

@@ -72,12 +72,14 @@ void MotorWheel::paintEvent(QPaintEvent*) {
 }
 
 FrmSimBrick::FrmSimBrick(station::BuiltInBrick& builtIn, std::function<protocol::BrickKind()> kind,
-                         DialogService& dialogs, QWidget* parent)
+                         DialogService& dialogs, QWidget* parent,
+                         std::unique_ptr<sound::ToneOutput> soundOutput)
     : QWidget(parent, Qt::Window),
       builtIn_(builtIn),
       kind_(std::move(kind)),
       dialogs_(dialogs),
-      refresh_(this) {
+      refresh_(this),
+      player_(std::move(soundOutput)) {
   setObjectName(QStringLiteral("frmSimBrick"));
   setWindowTitle(Q(simtext::kCaption));
   auto* outer = new QVBoxLayout(this);
@@ -162,12 +164,17 @@ FrmSimBrick::FrmSimBrick(station::BuiltInBrick& builtIn, std::function<protocol:
                     Q(simtext::kReset.name), simtext::kReset.tooltip);
   bottom->addWidget(new QLabel(Q(simtext::kSpeedLabel), this));
   bottom->addWidget(cmbSpeed_);
+  chkMute_ = Named(new QCheckBox(Q(simtext::kMuteCaption), this), QStringLiteral("chkSimMute"),
+                   simtext::kMuteTip);
+  bottom->addWidget(chkMute_);
   bottom->addStretch();
   bottom->addWidget(cmdReset_);
   outer->addLayout(bottom);
 
   connect(cmbSpeed_, &QComboBox::currentIndexChanged, this, &FrmSimBrick::OnSpeed);
   connect(cmdReset_, &QPushButton::clicked, this, &FrmSimBrick::OnReset);
+  connect(chkMute_, &QCheckBox::toggled, &player_, &sound::TonePlayer::SetMuted);
+  connect(&player_, &sound::TonePlayer::Finished, this, &FrmSimBrick::PlaySounds);
   refresh_.setObjectName(QStringLiteral("tmrSimRefresh"));
   refresh_.setInterval(kRefreshMs);
   connect(&refresh_, &QTimer::timeout, this, &FrmSimBrick::Refresh);
@@ -308,6 +315,19 @@ void FrmSimBrick::Refresh() {
   pbrDatalog_->setRange(0, qMax(shown_.datalogCapacity, 1));
   pbrDatalog_->setValue(shown_.datalogUsed);
   pbrDatalog_->setFormat(Q(shown_.datalog));
+  for (const station::ToneStep& step : sounds_.Take(Brick().State())) {
+    // What is queued beyond a few seconds is dropped: the window keeps up with the brick.
+    if (soundQueue_.size() < station::SoundFollower::kMostSteps) {
+      soundQueue_.push_back({step.hz, step.ms});
+    }
+  }
+  if (!player_.Playing()) PlaySounds();
+}
+
+void FrmSimBrick::PlaySounds() {
+  if (soundQueue_.empty()) return;
+  player_.PlaySequence(std::vector<sound::Tone>(soundQueue_.begin(), soundQueue_.end()));
+  soundQueue_.clear();
 }
 
 void FrmSimBrick::OnSpeed(int index) {
@@ -337,6 +357,8 @@ void FrmSimBrick::showEvent(QShowEvent* event) {
 
 void FrmSimBrick::hideEvent(QHideEvent* event) {
   refresh_.stop();
+  player_.Stop();
+  soundQueue_.clear();
   QWidget::hideEvent(event);
 }
 

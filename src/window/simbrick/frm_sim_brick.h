@@ -8,10 +8,13 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <deque>
 #include <functional>
+#include <memory>
 
 #include "station/built_in_brick.h"
 #include "station/sim_brick_view.h"
+#include "window/sound/tone_player.h"
 
 class QCheckBox;
 class QComboBox;
@@ -48,9 +51,11 @@ class FrmSimBrick : public QWidget {
  public:
   static constexpr int kRefreshMs = 40;
 
-  // `kind` answers which brick the station's link set-up uses now.
+  // `kind` answers which brick the station's link set-up uses now. The brick's sounds go to
+  // `soundOutput` (null: the computer's audio output).
   FrmSimBrick(station::BuiltInBrick& builtIn, std::function<protocol::BrickKind()> kind,
-              DialogService& dialogs, QWidget* parent = nullptr);
+              DialogService& dialogs, QWidget* parent = nullptr,
+              std::unique_ptr<sound::ToneOutput> soundOutput = nullptr);
 
   // Looks at the brick now (the timer does it 25 times a second while the window is open).
   void Refresh();
@@ -82,6 +87,7 @@ class FrmSimBrick : public QWidget {
   void OnTouch(int index, bool down);
   void ShowSensor(int index, const station::SensorShown& sensor);
   void OnSpeed(int index);
+  void PlaySounds();
   void OnReset();
 
   station::BuiltInBrick& builtIn_;
@@ -92,6 +98,9 @@ class FrmSimBrick : public QWidget {
   int64_t lastMs_ = 0;
   station::BrickShown shown_;
   station::VariableFlash flash_;
+  station::SoundFollower sounds_;
+  std::deque<sound::Tone> soundQueue_;
+  sound::TonePlayer player_;
 
   QLabel* lblKind_;
   QLabel* lblSlot_;
@@ -107,6 +116,7 @@ class FrmSimBrick : public QWidget {
   QLabel* lblMessage_;
   QProgressBar* pbrDatalog_;
   QComboBox* cmbSpeed_;
+  QCheckBox* chkMute_;
   QPushButton* cmdReset_;
 };
 

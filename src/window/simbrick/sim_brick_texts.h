@@ -38,6 +38,8 @@ inline constexpr std::string_view kDatalogTip = "Entries logged and the datalog'
 inline constexpr std::string_view kSpeedLabel = "Speed";
 inline constexpr std::string_view kSpeedTip = "How fast the brick's clock runs";
 inline constexpr std::array<std::string_view, 3> kSpeeds = {"Real time", "10 times", "As fast as possible"};
+inline constexpr std::string_view kMuteCaption = "Mute";
+inline constexpr std::string_view kMuteTip = "Silences the brick's sounds and tones on this computer";
 inline constexpr std::string_view kResetTitle = "Reset the Simulated Brick";
 inline constexpr std::string_view kResetQuestion =
     "Take the batteries out of the simulated brick? The firmware, the programs and the "

@@ -18,6 +18,7 @@
 #include "window/scripted_dialogs.h"
 #include "window/frm_main.h"
 #include "window/simbrick/frm_sim_brick.h"
+#include "window/sound/tone_player.h"
 
 namespace tolle {
 namespace {
@@ -61,6 +62,17 @@ struct Station {
   QTemporaryDir folder;
   ScriptedDialogs dialogs;
   std::unique_ptr<FrmMain> window;
+};
+
+// Records the byte count of each PCM the window plays.
+class RecordingOutput : public sound::ToneOutput {
+ public:
+  explicit RecordingOutput(std::vector<qsizetype>& played) : played_(played) {}
+  void Play(const QByteArray& pcm) override { played_.push_back(pcm.size()); }
+  void Stop() override {}
+
+ private:
+  std::vector<qsizetype>& played_;
 };
 
 class SimBrickGuiTest : public QObject {
@@ -126,6 +138,29 @@ class SimBrickGuiTest : public QObject {
     QTest::mouseClick(Find<QPushButton>(*view, "cmdSimReset"), Qt::LeftButton);
     QCOMPARE(Find<QLabel>(*view, "lblSimFirmware")->text(), QStringLiteral("No firmware"));
     QCOMPARE(Find<QLabel>(*view, "lblVar5")->text(), QStringLiteral("5: 0"));
+  }
+
+  // A tone the program plays is played on the computer for as long; muted, nothing is heard.
+  void theBricksTonesArePlayedUnlessMuted() {
+    station::BuiltInBrick builtIn;
+    sim::SimBrick& brick = builtIn.Brick(protocol::BrickKind::kRcx);
+    // PlayTone(440, 10/100 s), then the same again when variable 0 is set to 1 from outside.
+    brick.LoadBody(0, sim::BodyKind::kTask, 0, std::vector<uint8_t>{0x23, 0xB8, 0x01, 0x0A});
+    brick.LoadBody(0, sim::BodyKind::kTask, 1, std::vector<uint8_t>{0x23, 0xB8, 0x01, 0x0A});
+    std::vector<qsizetype> played;
+    ScriptedDialogs dialogs;
+    FrmSimBrick view(builtIn, [] { return protocol::BrickKind::kRcx; }, dialogs, nullptr,
+                     std::make_unique<RecordingOutput>(played));
+    view.show();
+    brick.StartTask(0);
+    QTRY_COMPARE(played.size(), size_t{1});
+    QCOMPARE(played[0], qsizetype{sound::kSampleRate * 2 / 10});  // 0.1 s of 16-bit mono
+
+    QTest::mouseClick(Find<QCheckBox>(view, "chkSimMute"), Qt::LeftButton, {}, QPoint(6, 6));
+    QVERIFY(Find<QCheckBox>(view, "chkSimMute")->isChecked());
+    brick.StartTask(1);
+    QTest::qWait(300);
+    QCOMPARE(played.size(), size_t{1});
   }
 
   // The memory is written when the station exits and is there at the next start.
