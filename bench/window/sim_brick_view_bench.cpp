@@ -37,16 +37,16 @@ void BM_SimBrickViewRefresh(benchmark::State& state) {
   sim::SimBrick& brick = builtIn.Brick(protocol::BrickKind::kRcx);
   // Counts in variables 0-2 forever with motor A on and a touch sensor configured: every
   // refresh sees changed variables, a turning motor and a touch control.
-  brick.LoadBody(0, sim::BodyKind::kTask, 0,
-                 Bytes({0x32, 0x00, 0x01, 0x21, 0x81,  //
-                        0x24, 0x00, 0x02, 0x01, 0x00,  //
-                        0x24, 0x01, 0x02, 0x03, 0x00,  //
-                        0x24, 0x02, 0x02, 0x07, 0x00,  //
-                        0x27, 0x91}));
+  brick.LoadBody(0, sim::BodyKind::kTask, 0, Bytes({0x32, 0x00, 0x01, 0x21, 0x81,  //
+                                                    0x24, 0x00, 0x02, 0x01, 0x00,  //
+                                                    0x24, 0x01, 0x02, 0x03, 0x00,  //
+                                                    0x24, 0x02, 0x02, 0x07, 0x00,  //
+                                                    0x27, 0x91}));
   brick.StartTask(0);
   builtIn.SetSpeed({10, false});
   SilentDialogs dialogs;
-  FrmSimBrick view(builtIn, [] { return protocol::BrickKind::kRcx; }, dialogs);
+  FrmSimBrick view(
+      builtIn, [] { return protocol::BrickKind::kRcx; }, dialogs);
   view.show();
   QApplication::processEvents();
   const auto start = std::chrono::steady_clock::now();
@@ -54,10 +54,10 @@ void BM_SimBrickViewRefresh(benchmark::State& state) {
     view.Refresh();
     QApplication::processEvents();  // the repaint
   }
-  const double totalMs = std::chrono::duration<double, std::milli>(
-                             std::chrono::steady_clock::now() - start)
-                             .count();
-  const double perRefreshMs = totalMs / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+  const double totalMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  const double perRefreshMs =
+      totalMs / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
   state.counters["share_pct"] = 100.0 * perRefreshMs / FrmSimBrick::kRefreshMs;
 }
 BENCHMARK(BM_SimBrickViewRefresh)->Unit(benchmark::kMicrosecond);

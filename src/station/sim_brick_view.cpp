@@ -55,7 +55,8 @@ std::string Display(const sim::BrickState& state) {
   }
   if (selected >= 4 && selected <= 6) {
     const sim::Motor& motor = state.motors[static_cast<size_t>(selected - 4)];
-    if (motor.mode != sim::MotorMode::kOn) return std::string(1, static_cast<char>('A' + selected - 4)) + " -";
+    if (motor.mode != sim::MotorMode::kOn)
+      return std::string(1, static_cast<char>('A' + selected - 4)) + " -";
     return std::string(1, static_cast<char>('A' + selected - 4)) + (motor.forward ? " > " : " < ") +
            std::to_string(motor.power);
   }

@@ -49,19 +49,19 @@ void ApplySensorControl(sim::SimBrick& brick, int sensor, SensorControl control,
 struct MotorShown {
   std::string state;  // "on", "off" (brake) or "float"
   bool forward = true;
-  int power = 7;      // 0..7
+  int power = 7;  // 0..7
   bool turning = false;
-  std::string text;   // "on, forward, power 7"
+  std::string text;  // "on, forward, power 7"
 };
 
 struct SensorShown {
   int type = 0;
   SensorControl control = SensorControl::kRaw;
-  std::string kind;   // "Touch", "Light", ...
-  std::string mode;   // "boolean", "percent", ...
+  std::string kind;  // "Touch", "Light", ...
+  std::string mode;  // "boolean", "percent", ...
   int raw = 0;
-  int value = 0;      // as the program reads it
-  std::string text;   // "Touch, boolean: 1 (raw 50)"
+  int value = 0;     // as the program reads it
+  std::string text;  // "Touch, boolean: 1 (raw 50)"
 };
 
 struct BrickShown {
@@ -76,7 +76,7 @@ struct BrickShown {
   std::array<int16_t, sim::BrickState::kVariables> variables{};
   std::array<int16_t, sim::BrickState::kTimers> timers{};
   int message = 0;
-  std::string datalog;   // "No datalog" or "3 of 20 entries"
+  std::string datalog;  // "No datalog" or "3 of 20 entries"
   int datalogUsed = 0;
   int datalogCapacity = 0;
 };

@@ -23,8 +23,8 @@ TEST(BuiltInBrickTest, SwitchingThePortAwayAndBackKeepsTheBrick) {
   TempFolder folder;
   Station station{Paths(folder.path())};
   tolle::testing::RecordingScreen screen;
-  const auto brick =
-      station.MakeBrick(screen, [](const std::string&) { return std::unique_ptr<link::Transport>(); });
+  const auto brick = station.MakeBrick(
+      screen, [](const std::string&) { return std::unique_ptr<link::Transport>(); });
   ASSERT_TRUE(station.Ports().SetDevice(3, "sim"));
   link::RcxLink& link = brick->Spirit1();
   link.BrickComPort(3);

@@ -19,7 +19,8 @@ std::vector<uint8_t> Bytes(std::initializer_list<int> values) {
 
 // Configures input 0 as `type` with `modeCode` (mode << 5) by a program, as a program would.
 void Configure(SimBrick& brick, int type, int modeCode) {
-  ASSERT_TRUE(brick.LoadBody(0, BodyKind::kTask, 9, Bytes({0x32, 0x00, type, 0x42, 0x00, modeCode})));
+  ASSERT_TRUE(
+      brick.LoadBody(0, BodyKind::kTask, 9, Bytes({0x32, 0x00, type, 0x42, 0x00, modeCode})));
   brick.StartTask(9);
   brick.AdvanceMs(5);
 }
@@ -28,29 +29,29 @@ void Configure(SimBrick& brick, int type, int modeCode) {
 TEST(SimBrickViewTest, SensorControlsGiveTheValuesTheProgramReads) {
   struct Case {
     int type;
-    int mode;  // mode << 5
+    int mode;                 // mode << 5
     std::vector<int> values;  // the control's values, one after the other
     int reads;
   };
   const std::vector<Case> cases = {
-      {1, 0x20, {1}, 1},                  // touch, boolean: pressed
-      {1, 0x20, {1, 0}, 0},               // released again
-      {1, 0x00, {1}, kTouchPressedRaw},   // touch, raw
-      {1, 0x40, {1, 0, 1, 0}, 4},         // touch, edge count: two presses
-      {1, 0x60, {1, 0, 1, 0, 1}, 2},      // touch, pulse count
-      {3, 0x80, {0}, 0},                  // light, percent, across its range
+      {1, 0x20, {1}, 1},                 // touch, boolean: pressed
+      {1, 0x20, {1, 0}, 0},              // released again
+      {1, 0x00, {1}, kTouchPressedRaw},  // touch, raw
+      {1, 0x40, {1, 0, 1, 0}, 4},        // touch, edge count: two presses
+      {1, 0x60, {1, 0, 1, 0, 1}, 2},     // touch, pulse count
+      {3, 0x80, {0}, 0},                 // light, percent, across its range
       {3, 0x80, {37}, 37},
       {3, 0x80, {100}, 100},
-      {3, 0x80, {101}, 100},              // out of range: clamped
-      {3, 0x00, {100}, 325},              // light, raw
-      {3, 0x20, {100}, 1},                // light, boolean: bright is "pressed"
-      {2, 0xA0, {25}, 250},               // temperature, Celsius (tenths)
+      {3, 0x80, {101}, 100},  // out of range: clamped
+      {3, 0x00, {100}, 325},  // light, raw
+      {3, 0x20, {100}, 1},    // light, boolean: bright is "pressed"
+      {2, 0xA0, {25}, 250},   // temperature, Celsius (tenths)
       {2, 0xA0, {-19}, -190},
       {2, 0xA0, {69}, 690},
-      {2, 0xC0, {25}, 770},               // temperature, Fahrenheit (tenths)
-      {4, 0xE0, {16}, 16},                // rotation, angle: one turn
-      {4, 0xE0, {16, -8}, -8},            // turned back past zero
-      {0, 0x00, {612}, 612},              // no type: the raw reading itself
+      {2, 0xC0, {25}, 770},     // temperature, Fahrenheit (tenths)
+      {4, 0xE0, {16}, 16},      // rotation, angle: one turn
+      {4, 0xE0, {16, -8}, -8},  // turned back past zero
+      {0, 0x00, {612}, 612},    // no type: the raw reading itself
   };
   for (const Case& c : cases) {
     SimBrick brick;
@@ -65,7 +66,8 @@ TEST(SimBrickViewTest, SensorControlsGiveTheValuesTheProgramReads) {
     // The control finds its own value again in the reading (rotation keeps its own).
     if (control != SensorControl::kRotation) {
       const ControlRange range = RangeOf(control);
-      EXPECT_EQ(ControlValueOf(control, shown.raw), std::clamp(c.values.back(), range.low, range.high));
+      EXPECT_EQ(ControlValueOf(control, shown.raw),
+                std::clamp(c.values.back(), range.low, range.high));
     }
   }
 }
@@ -74,15 +76,15 @@ TEST(SimBrickViewTest, ShowsTheBricksState) {
   SimBrick brick;
   // Task 0: var 3 = 42, motor A on backwards at power 5, datalog of 8 with var 3 logged,
   // display sensor 2, then waits; task 2 waits too.
-  ASSERT_TRUE(brick.LoadBody(0, BodyKind::kTask, 0,
-                             Bytes({0x14, 0x03, 0x02, 0x2A, 0x00,   // var 3 = 42
-                                    0x13, 0x01, 0x02, 0x05,         // power A = 5
-                                    0xE1, 0x01,                     // A reverse
-                                    0x21, 0x81,                     // A on
-                                    0x52, 0x08, 0x00,               // datalog 8
-                                    0x62, 0x00, 0x03,               // log var 3
-                                    0x33, 0x02, 0x02, 0x00,         // display sensor 2
-                                    0x43, 0x02, 0xE8, 0x03})));     // wait 10 s
+  ASSERT_TRUE(
+      brick.LoadBody(0, BodyKind::kTask, 0, Bytes({0x14, 0x03, 0x02, 0x2A, 0x00,  // var 3 = 42
+                                                   0x13, 0x01, 0x02, 0x05,        // power A = 5
+                                                   0xE1, 0x01,                    // A reverse
+                                                   0x21, 0x81,                    // A on
+                                                   0x52, 0x08, 0x00,              // datalog 8
+                                                   0x62, 0x00, 0x03,              // log var 3
+                                                   0x33, 0x02, 0x02, 0x00,      // display sensor 2
+                                                   0x43, 0x02, 0xE8, 0x03})));  // wait 10 s
   ASSERT_TRUE(brick.LoadBody(0, BodyKind::kTask, 2, Bytes({0x43, 0x02, 0xE8, 0x03})));
   brick.StartTask(0);
   brick.StartTask(2);
@@ -156,8 +158,7 @@ TEST(SimBrickViewTest, SoundsLoggedSinceTheLastLookArePlayedOnce) {
   SoundFollower follower;
   EXPECT_TRUE(follower.Take(brick.State()).empty());
   // A tone of 440 Hz for 0.2 s and the sweep up.
-  ASSERT_TRUE(brick.LoadBody(0, BodyKind::kTask, 1,
-                             Bytes({0x23, 0xB8, 0x01, 0x14, 0x51, 0x03})));
+  ASSERT_TRUE(brick.LoadBody(0, BodyKind::kTask, 1, Bytes({0x23, 0xB8, 0x01, 0x14, 0x51, 0x03})));
   brick.StartTask(1);
   brick.AdvanceMs(10);
   std::vector<ToneStep> expected = {{440, 200}};

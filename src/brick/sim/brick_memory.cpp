@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <system_error>
 #include <optional>
+#include <system_error>
 
 namespace tolle::sim {
 namespace {
@@ -240,8 +240,8 @@ ParsedMemories ParseBrickMemories(std::string_view text) {
     parsed.problem = "it was written by a later version (" + std::to_string(*version) + ")";
     return parsed;
   }
-  const std::string_view rest = end == std::string_view::npos ? std::string_view{}
-                                                              : text.substr(end + 1);
+  const std::string_view rest =
+      end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
   parsed.problem = Reader().Read(rest, parsed.bricks);
   if (!parsed.problem.empty()) parsed.bricks.clear();
   return parsed;
@@ -250,8 +250,8 @@ ParsedMemories ParseBrickMemories(std::string_view text) {
 std::string StateFileSetAsideMessage(const std::filesystem::path& file,
                                      const std::filesystem::path& asideAs,
                                      const std::string& problem) {
-  std::string message = "The simulated brick's memory could not be restored from " +
-                        file.string() + ": " + problem + ".\n";
+  std::string message = "The simulated brick's memory could not be restored from " + file.string() +
+                        ": " + problem + ".\n";
   if (asideAs.empty()) {
     message += "The file could not be moved aside either; the brick starts empty.";
   } else {

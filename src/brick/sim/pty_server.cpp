@@ -102,11 +102,7 @@ int EndSignals() {
 class Session {
  public:
   Session(const PtyServerOptions& options, const Pty& pty)
-      : options_(options),
-        pty_(pty),
-        brick_(options.brick),
-        clock_(brick_),
-        trace_(options.trace) {
+      : options_(options), pty_(pty), brick_(options.brick), clock_(brick_), trace_(options.trace) {
     if (options.memory && !brick_.RestoreMemory(*options.memory)) {
       std::fputs("tollemarcher-sim: the saved memory does not fit in the brick; it starts empty\n",
                  stderr);

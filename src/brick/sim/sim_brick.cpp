@@ -396,7 +396,7 @@ BrickMemory SimBrick::Memory() const {
   const MemoryLimits& limits = state_.programs.Limits();
   for (int slot = 0; slot < limits.slots; ++slot) {
     for (const auto& [kind, count] : {std::pair{BodyKind::kSub, limits.subsPerSlot},
-                                     std::pair{BodyKind::kTask, limits.tasksPerSlot}}) {
+                                      std::pair{BodyKind::kTask, limits.tasksPerSlot}}) {
       for (int number = 0; number < count; ++number) {
         if (!state_.programs.Defined(slot, kind, number)) continue;
         memory.bodies.push_back({slot, kind, number, state_.programs.Body(slot, kind, number)});

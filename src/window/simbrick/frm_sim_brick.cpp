@@ -56,8 +56,9 @@ void MotorWheel::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::Antialiasing);
   const int side = qMin(width(), height()) - 6;
   const QRectF box((width() - side) / 2.0, (height() - side) / 2.0, side, side);
-  const QColor ring = motor_.turning ? QColor(0, 140, 0) : motor_.state == "off" ? QColor(180, 0, 0)
-                                                                                 : QColor(130, 130, 130);
+  const QColor ring = motor_.turning          ? QColor(0, 140, 0)
+                      : motor_.state == "off" ? QColor(180, 0, 0)
+                                              : QColor(130, 130, 130);
   painter.setPen(QPen(ring, 3));
   painter.setBrush(QColor(250, 250, 235));
   painter.drawEllipse(box);
@@ -93,9 +94,9 @@ FrmSimBrick::FrmSimBrick(station::BuiltInBrick& builtIn, std::function<protocol:
   lblDisplay_ = Named(new QLabel(this), QStringLiteral("lblSimDisplay"), simtext::kDisplayTip);
   lblDisplay_->setMinimumWidth(90);
   lblDisplay_->setAlignment(Qt::AlignCenter);
-  lblDisplay_->setStyleSheet(QStringLiteral(
-      "background-color: #b8c4a0; color: #101810; border: 2px solid #505a40;"
-      "font-family: monospace; font-size: 18pt; padding: 2px 8px;"));
+  lblDisplay_->setStyleSheet(
+      QStringLiteral("background-color: #b8c4a0; color: #101810; border: 2px solid #505a40;"
+                     "font-family: monospace; font-size: 18pt; padding: 2px 8px;"));
   lblBattery_ = Named(new QLabel(this), QStringLiteral("lblSimBattery"));
   lblFirmware_ = Named(new QLabel(this), QStringLiteral("lblSimFirmware"));
   brickGrid->addWidget(lblDisplay_, 0, 0, 3, 1);
@@ -112,8 +113,10 @@ FrmSimBrick::FrmSimBrick(station::BuiltInBrick& builtIn, std::function<protocol:
   auto* outputGrid = new QGridLayout(outputs);
   for (int m = 0; m < 3; ++m) {
     const QString letter(QChar('A' + m));
-    wheels_[static_cast<size_t>(m)] = Named(new MotorWheel(this), QStringLiteral("whlMotor") + letter);
-    motorLabels_[static_cast<size_t>(m)] = Named(new QLabel(this), QStringLiteral("lblMotor") + letter);
+    wheels_[static_cast<size_t>(m)] =
+        Named(new MotorWheel(this), QStringLiteral("whlMotor") + letter);
+    motorLabels_[static_cast<size_t>(m)] =
+        Named(new QLabel(this), QStringLiteral("lblMotor") + letter);
     outputGrid->addWidget(new QLabel(letter, this), m, 0);
     outputGrid->addWidget(wheels_[static_cast<size_t>(m)], m, 1);
     outputGrid->addWidget(motorLabels_[static_cast<size_t>(m)], m, 2);
@@ -148,7 +151,8 @@ FrmSimBrick::FrmSimBrick(station::BuiltInBrick& builtIn, std::function<protocol:
   }
   lblMessage_ = Named(new QLabel(this), QStringLiteral("lblSimMessage"));
   stateGrid->addWidget(lblMessage_, 5, 0, 1, 2);
-  pbrDatalog_ = Named(new QProgressBar(this), QStringLiteral("pbrSimDatalog"), simtext::kDatalogTip);
+  pbrDatalog_ =
+      Named(new QProgressBar(this), QStringLiteral("pbrSimDatalog"), simtext::kDatalogTip);
   pbrDatalog_->setFormat(QStringLiteral("%v / %m"));
   stateGrid->addWidget(new QLabel(Q(simtext::kDatalogLabel), this), 5, 2, 1, 1);
   stateGrid->addWidget(pbrDatalog_, 5, 3, 1, 5);
@@ -160,8 +164,8 @@ FrmSimBrick::FrmSimBrick(station::BuiltInBrick& builtIn, std::function<protocol:
   for (std::string_view speed : simtext::kSpeeds) cmbSpeed_->addItem(Q(speed));
   const sim::Speed speed = builtIn_.GetSpeed();
   cmbSpeed_->setCurrentIndex(speed.max ? 2 : speed.factor >= 10 ? 1 : 0);
-  cmdReset_ = Named(new QPushButton(Q(simtext::kReset.caption), this),
-                    Q(simtext::kReset.name), simtext::kReset.tooltip);
+  cmdReset_ = Named(new QPushButton(Q(simtext::kReset.caption), this), Q(simtext::kReset.name),
+                    simtext::kReset.tooltip);
   bottom->addWidget(new QLabel(Q(simtext::kSpeedLabel), this));
   bottom->addWidget(cmbSpeed_);
   chkMute_ = Named(new QCheckBox(Q(simtext::kMuteCaption), this), QStringLiteral("chkSimMute"),
@@ -200,7 +204,8 @@ void FrmSimBrick::BuildSensor(int index, QWidget* box) {
                     QStringLiteral("chkLatch") + n, simtext::kLatchTip);
   touchLine->addWidget(row.touch);
   touchLine->addWidget(row.latch);
-  row.light = Named(new QSlider(Qt::Horizontal, box), QStringLiteral("sldLight") + n, simtext::kLightTip);
+  row.light =
+      Named(new QSlider(Qt::Horizontal, box), QStringLiteral("sldLight") + n, simtext::kLightTip);
   row.temperature = Named(new QSlider(Qt::Horizontal, box), QStringLiteral("sldTemperature") + n,
                           simtext::kTemperatureTip);
   row.rotation = Named(new QSpinBox(box), QStringLiteral("spnRotation") + n, simtext::kRotationTip);
@@ -265,6 +270,13 @@ void FrmSimBrick::OnTouch(int index, bool down) {
 void FrmSimBrick::ShowSensor(int index, const station::SensorShown& sensor) {
   SensorRow& row = sensors_[static_cast<size_t>(index)];
   row.reading->setText(Q(sensor.text));
+  // A program that clears the angle: the spin box follows unless the user is at it.
+  if (sensor.type == row.type && row.control == SensorControl::kRotation &&
+      sensor.mode == "angle" && !row.rotation->hasFocus() &&
+      row.rotation->value() != sensor.value) {
+    const QSignalBlocker blocker(row.rotation);
+    row.rotation->setValue(sensor.value);
+  }
   if (sensor.type == row.type) return;
   // A program (or a reset) changed the type: the control that fits it, at the present reading.
   row.type = sensor.type;
@@ -309,7 +321,8 @@ void FrmSimBrick::Refresh() {
   }
   for (int t = 0; t < 4; ++t) {
     timers_[static_cast<size_t>(t)]->setText(
-        Q(simtext::kTimerLabel) + QStringLiteral("%1: %2").arg(t).arg(shown_.timers[static_cast<size_t>(t)]));
+        Q(simtext::kTimerLabel) +
+        QStringLiteral("%1: %2").arg(t).arg(shown_.timers[static_cast<size_t>(t)]));
   }
   lblMessage_->setText(Q(simtext::kMessageLabel) + QString::number(shown_.message));
   pbrDatalog_->setRange(0, qMax(shown_.datalogCapacity, 1));
@@ -340,8 +353,8 @@ void FrmSimBrick::OnSpeed(int index) {
 }
 
 void FrmSimBrick::OnReset() {
-  if (dialogs_.Message(this, simtext::kResetTitle, simtext::kResetQuestion, MessageIcon::Exclamation,
-                       MessageButtons::YesNo) != MessageAnswer::Yes) {
+  if (dialogs_.Message(this, simtext::kResetTitle, simtext::kResetQuestion,
+                       MessageIcon::Exclamation, MessageButtons::YesNo) != MessageAnswer::Yes) {
     return;
   }
   Brick().Reset();

@@ -13,8 +13,8 @@
 namespace tolle::sim {
 namespace {
 
-using testing::Host;
 using testing::Hex;
+using testing::Host;
 
 // A brick with something in every part of its memory: two slots of code, a subroutine, a
 // datalog with records, variables, slot 2 selected.
@@ -143,8 +143,10 @@ TEST(BrickMemoryTest, TextThatDoesNotReadIsRefusedWhole) {
   // Blank lines and Windows line ends are no fault.
   std::string crlf;
   for (char ch : good) {
-    if (ch == '\n') crlf += "\r\n\r\n";
-    else crlf += ch;
+    if (ch == '\n')
+      crlf += "\r\n\r\n";
+    else
+      crlf += ch;
   }
   EXPECT_EQ(ParseBrickMemories(crlf).problem, "");
 }
@@ -191,8 +193,7 @@ TEST_F(StateFileTest, DamagedOrForeignFileIsSetAsideWithAMessage) {
     EXPECT_FALSE(std::filesystem::exists(File()));
     const std::filesystem::path aside = folder_ / "SIMBRICK.STATE.damaged";
     EXPECT_TRUE(std::filesystem::exists(aside));
-    EXPECT_NE(read.message.find("could not be restored from " + File().string()),
-              std::string::npos)
+    EXPECT_NE(read.message.find("could not be restored from " + File().string()), std::string::npos)
         << read.message;
     EXPECT_NE(read.message.find("set aside as " + aside.string() + " and the brick starts empty"),
               std::string::npos)

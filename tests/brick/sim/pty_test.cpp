@@ -94,7 +94,8 @@ TEST(PtyTest, StateFileKeepsTheMemoryAcrossRuns) {
   const std::string dump = sim.Stop(status);
   EXPECT_NE(dump.find("var 5 = 0\n"), std::string::npos) << dump;
   std::ifstream err(folder.File("err"));
-  const std::string message((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+  const std::string message((std::istreambuf_iterator<char>(err)),
+                            std::istreambuf_iterator<char>());
   EXPECT_NE(message.find("set aside as " + file + ".damaged"), std::string::npos) << message;
   EXPECT_TRUE(std::filesystem::exists(file + ".damaged"));
 }

@@ -15,8 +15,8 @@
 #include <memory>
 
 #include "brick/link/pbbrick.h"
-#include "window/scripted_dialogs.h"
 #include "window/frm_main.h"
+#include "window/scripted_dialogs.h"
 #include "window/simbrick/frm_sim_brick.h"
 #include "window/sound/tone_player.h"
 
@@ -149,8 +149,9 @@ class SimBrickGuiTest : public QObject {
     brick.LoadBody(0, sim::BodyKind::kTask, 1, std::vector<uint8_t>{0x23, 0xB8, 0x01, 0x0A});
     std::vector<qsizetype> played;
     ScriptedDialogs dialogs;
-    FrmSimBrick view(builtIn, [] { return protocol::BrickKind::kRcx; }, dialogs, nullptr,
-                     std::make_unique<RecordingOutput>(played));
+    FrmSimBrick view(
+        builtIn, [] { return protocol::BrickKind::kRcx; }, dialogs, nullptr,
+        std::make_unique<RecordingOutput>(played));
     view.show();
     brick.StartTask(0);
     QTRY_COMPARE(played.size(), size_t{1});
