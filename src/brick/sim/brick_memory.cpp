@@ -6,6 +6,7 @@
 #include <iterator>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 namespace tolle::sim {
 namespace {
@@ -108,7 +109,7 @@ class Reader {
         if (static_cast<int>(brick.datalog.size()) > brick.datalogCapacity) {
           return Fault(lineNumber, "a datalog larger than its capacity");
         }
-        bricks.push_back(std::move(brick));
+        bricks.push_back(std::exchange(brick, BrickMemory{}));
         inBrick = false;
         continue;
       }
