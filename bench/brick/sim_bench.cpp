@@ -2,10 +2,12 @@
 // one simulated hour, and request handling.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <vector>
 
 #include "brick/protocol/frame.h"
 #include "brick/sim/sim_brick.h"
+#include "station/sim_brick_view.h"
 
 namespace {
 
@@ -46,6 +48,38 @@ void BM_VmBytecodes(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(executed), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_VmBytecodes)->Unit(benchmark::kMillisecond);
+
+// The same with the simulated brick's window looking at the brick: its snapshot taken every
+// millisecond of wall time, 40 times as often as the window does, between slices of
+// instructions. The drawing itself is measured in bench/window/sim_brick_view_bench.cpp.
+void BM_VmBytecodesWithView(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  SimBrick brick;
+  brick.LoadBody(0, BodyKind::kTask, 0, kMixedLoop);
+  brick.StartTask(0);
+  tolle::station::VariableFlash flash;
+  uint64_t executed = 0;
+  int64_t looks = 0;
+  auto lastLook = Clock::now();
+  for (auto _ : state) {
+    for (int slice = 0; slice < 1000; ++slice) {
+      executed += brick.RunInstructions(1'000);
+      const auto now = Clock::now();
+      if (now - lastLook >= std::chrono::milliseconds(1)) {
+        lastLook = now;
+        const tolle::station::BrickShown shown = tolle::station::ShowBrick(brick);
+        flash.Update(shown.variables, looks);
+        benchmark::DoNotOptimize(shown);
+        ++looks;
+      }
+    }
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(executed));
+  state.counters["bytecodes/s"] =
+      benchmark::Counter(static_cast<double>(executed), benchmark::Counter::kIsRate);
+  state.counters["looks"] = static_cast<double>(looks);
+}
+BENCHMARK(BM_VmBytecodesWithView)->Unit(benchmark::kMillisecond);
 
 // Three tasks that never rest: task 0 the mixed loop, task 1 reads sensors and drives the
 // outputs with a loop counter, task 2 logs a value now and then and waits briefly.

@@ -41,7 +41,7 @@ LinkSetup Station::CurrentLinkSetup() const {
 std::unique_ptr<link::PBBRICK> Station::MakeBrick(ScreenPort& screen,
                                                   SerialTowerMaker serialTower) const {
   return std::make_unique<link::PBBRICK>(screen, DevicesOf(ports_),
-                                         TransportsWith(std::move(serialTower)));
+                                         TransportsWith(std::move(serialTower), builtIn_.get()));
 }
 
 }  // namespace tolle::station

@@ -3,6 +3,7 @@
 // window shows it and the CLI prints it; neither keeps a copy of its own.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,16 @@ class Station {
   // The link set-up of the current settings.
   LinkSetup CurrentLinkSetup() const;
 
+  // The built-in simulated brick, kept for the station's whole run; its state file.
+  BuiltInBrick& SimulatedBrick() const { return *builtIn_; }
+  std::filesystem::path SimStateFile() const { return paths_.Folder() / kSimStateFileName; }
+  // Restores the built-in brick from its state file: empty, or the message for the user
+  // about a file that was set aside.
+  std::string RestoreSimulatedBrick() { return builtIn_->Restore(SimStateFile()); }
+  bool SaveSimulatedBrick(std::string* why = nullptr) const {
+    return builtIn_->Save(SimStateFile(), why);
+  }
+
   // The station's own brick link on its port map, serial towers made by serialTower. The
   // station must outlive it.
   std::unique_ptr<link::PBBRICK> MakeBrick(ScreenPort& screen, SerialTowerMaker serialTower) const;
@@ -58,6 +69,7 @@ class Station {
   Globals globals_;
   PortMap ports_;
   std::string unlockPhrase_{kDefaultUnlockPhrase};
+  std::unique_ptr<BuiltInBrick> builtIn_ = std::make_unique<BuiltInBrick>();
 };
 
 }  // namespace tolle::station

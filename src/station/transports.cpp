@@ -30,9 +30,11 @@ std::vector<std::string> FoundDevices(const std::vector<std::string>& serialPort
 }
 
 std::unique_ptr<link::Transport> TransportFor(const std::string& device, protocol::BrickKind kind,
-                                              const SerialTowerMaker& serialTower) {
+                                              const SerialTowerMaker& serialTower,
+                                              BuiltInBrick* builtIn) {
   switch (KindOfDevice(device)) {
     case DeviceKind::kSimulated: {
+      if (builtIn != nullptr) return builtIn->Transport(kind);
       sim::SimOptions options;
       options.kind = kind;
       return std::make_unique<link::SimTransport>(options, link::SimTransport::Mode::kRealTime);
@@ -49,11 +51,11 @@ link::PortDevices DevicesOf(const PortMap& ports) {
   return [&ports](int16_t port) { return ports.Device(port); };
 }
 
-link::TransportFactory TransportsWith(SerialTowerMaker serialTower) {
-  return
-      [serialTower = std::move(serialTower)](const std::string& device, protocol::BrickKind kind) {
-        return TransportFor(device, kind, serialTower);
-      };
+link::TransportFactory TransportsWith(SerialTowerMaker serialTower, BuiltInBrick* builtIn) {
+  return [serialTower = std::move(serialTower), builtIn](const std::string& device,
+                                                         protocol::BrickKind kind) {
+    return TransportFor(device, kind, serialTower, builtIn);
+  };
 }
 
 }  // namespace tolle::station

@@ -49,7 +49,10 @@ FrmMain::FrmMain(Paths paths, DialogService& dialogs, BrickControl* brick, QWidg
   tmrPause_.setObjectName(QStringLiteral("tmrPause"));
   connect(&tmrActiveConnection_, &QTimer::timeout, this, &FrmMain::OnConnectionTick);
   screen_ = std::make_unique<QtScreen>(*this, station_.Settings(), dialogs_, tmrPause_);
-  const std::vector<std::string> problems = station_.Load();
+  std::vector<std::string> problems = station_.Load();
+  if (std::string simProblem = station_.RestoreSimulatedBrick(); !simProblem.empty()) {
+    problems.push_back(std::move(simProblem));
+  }
   if (brick != nullptr) {
     brick_ = brick;
   } else {
@@ -253,6 +256,7 @@ void FrmMain::BuildControls() {
   ConnectPoller();
   ConnectEventControl();
   ConnectPanels();
+  ConnectSimBrick();
 }
 
 // Start-up, with the settings read from RCX.CFG: the lists, the check boxes (a box set to 1
@@ -365,6 +369,7 @@ void FrmMain::OnExit() {
   std::string why;
   if (!station_.SaveSettings(&why)) TellNotSaved(station_.Files().ConfigFile(), why);
   if (!station_.SavePorts(&why)) TellNotSaved(station::PortMapFile(station_.Files()), why);
+  if (!station_.SaveSimulatedBrick(&why)) TellNotSaved(station_.SimStateFile(), why);
   exited_ = true;
   tmrActiveConnection_.stop();
   linkTick_.stop();

@@ -38,6 +38,7 @@ class DialogService;
 class FrmColorSyntax;
 class FrmRCXDebug;
 class FrmReadMe;
+class FrmSimBrick;
 class PortsView;
 class ProgramEditor;
 class QtScreen;
@@ -127,6 +128,9 @@ class FrmMain : public QMainWindow {
   void ConnectEventControl();
   // Test panel, direct control and music maker (frm_main_panels.cpp).
   void ConnectPanels();
+  // The simulated brick's window and its button (frm_main_simbrick.cpp).
+  void ConnectSimBrick();
+  void UpdateSimBrickButton();
 
   // Check, download, colouring.
   void OnSyntax();
@@ -192,6 +196,8 @@ class FrmMain : public QMainWindow {
   QPointer<FrmReadMe> frmReadMe_;  // null again once the viewer is closed
   // The debug console, made on first use; it dispatches through lang_, so it goes first.
   std::unique_ptr<FrmRCXDebug> frmRCXDebug_;
+  QPushButton* cmdSimBrick_ = nullptr;
+  QPointer<FrmSimBrick> frmSimBrick_;
 };
 
 }  // namespace tolle

@@ -102,11 +102,13 @@ int EndSignals() {
 class Session {
  public:
   Session(const PtyServerOptions& options, const Pty& pty)
-      : options_(options),
-        pty_(pty),
-        brick_(options.brick),
-        clock_(brick_),
-        trace_(options.trace) {}
+      : options_(options), pty_(pty), brick_(options.brick), clock_(brick_), trace_(options.trace) {
+    if (options.memory && !brick_.RestoreMemory(*options.memory)) {
+      std::fputs("tollemarcher-sim: the saved memory does not fit in the brick; it starts empty\n",
+                 stderr);
+    }
+    clock_.SetSpeed(options.speed);
+  }
 
   // Runs until a signal on `signals` or a "quit" command.
   void Run(int signals) {
@@ -123,6 +125,7 @@ class Session {
       if (stdinOpen_ && (fds[2].revents & (POLLIN | POLLHUP))) ReadCommands();
     }
     if (options_.dumpOnExit) std::fputs(Inspect(brick_, "dump").c_str(), stdout);
+    if (options_.atEnd) options_.atEnd(brick_);
     std::fflush(stdout);
   }
 

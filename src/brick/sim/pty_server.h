@@ -8,6 +8,11 @@
 // closes it does not end the session.
 #pragma once
 
+#include <functional>
+#include <optional>
+
+#include "brick/sim/brick_memory.h"
+#include "brick/sim/real_time.h"
 #include "brick/sim/sim_brick.h"
 
 namespace tolle::sim {
@@ -17,6 +22,11 @@ struct PtyServerOptions {
   bool trace = false;       // every byte on standard error: "MILLISECONDS in|out HEX..."
   bool dumpOnExit = false;  // the brick's state on standard output at the end
   SimOptions brick;
+  Speed speed;
+  // Memory the brick starts with (a state file's), and what is done with the brick when the
+  // session ends (its memory saved).
+  std::optional<BrickMemory> memory;
+  std::function<void(const SimBrick&)> atEnd;
 };
 
 // Serves until the session ends; answers the exit status (1 when no pseudo-terminal could

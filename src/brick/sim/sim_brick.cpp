@@ -46,7 +46,7 @@ SimBrick::SimBrick(const SimOptions& options)
       state_(options.kind),
       vm_(options.kind),
       decoder_(options.kind, protocol::FrameDecoder::Direction::kRequests),
-      firmware_(options.firmwarePresent ? Firmware::kRunning : Firmware::kAbsent) {}
+      firmware_(options.firmwarePresent ? FirmwareStage::kRunning : FirmwareStage::kAbsent) {}
 
 // ---------------------------------------------------------------------------------------
 // Wire
@@ -140,7 +140,7 @@ void SimBrick::HandleFrame(const std::vector<uint8_t>& payload) {
 // only exist inside programs (jumps, waits, ...) get no answer.
 Reply SimBrick::Execute(const protocol::Operands& in) {
   if ((in.row().use & protocol::kDirect) == 0) return std::nullopt;
-  if (firmware_ != Firmware::kRunning) {
+  if (firmware_ != FirmwareStage::kRunning) {
     return RomAnswers(in.opcode()) ? ExecuteRequest(in) : std::nullopt;
   }
   if (const std::optional<uint8_t> status = ApplyOperation(state_, vm_, in)) {
@@ -196,7 +196,7 @@ Reply SimBrick::ExecuteRequest(const protocol::Operands& in) {
 Reply SimBrick::Versions(std::span<const uint8_t> key) const {
   if (!Matches(key, kVersionKey)) return std::nullopt;
   std::vector<uint8_t> out(kRomVersion.begin(), kRomVersion.end());
-  if (firmware_ == Firmware::kRunning) {
+  if (firmware_ == FirmwareStage::kRunning) {
     out.insert(out.end(), kFirmwareVersion.begin(), kFirmwareVersion.end());
   }
   out.resize(8, 0);
@@ -220,9 +220,9 @@ Reply SimBrick::BeginDownload(BodyKind body, int number, int length) {
 
 Reply SimBrick::StartFirmware(uint16_t checksum) {
   // With firmware in place the request is ignored; the firmware must be deleted first.
-  if (firmware_ == Firmware::kRunning) return std::nullopt;
+  if (firmware_ == FirmwareStage::kRunning) return std::nullopt;
   download_.BeginFirmware(checksum);
-  firmware_ = Firmware::kAbsent;
+  firmware_ = FirmwareStage::kAbsent;
   return std::vector<uint8_t>{status::kOk};
 }
 
@@ -233,7 +233,7 @@ void SimBrick::Transfer(uint8_t sent, const protocol::Operands& in) {
   if (outcome.kind == Kind::kResend && !download_.LastReply().empty()) {
     Send(download_.LastReply());
   } else if (outcome.kind == Kind::kStatus) {
-    if (outcome.firmwareComplete) firmware_ = Firmware::kLoaded;
+    if (outcome.firmwareComplete) firmware_ = FirmwareStage::kLoaded;
     lastReplyFrame_ = protocol::EncodeReply(state_.kind, sent, std::vector{outcome.status});
     download_.SetLastReply(lastReplyFrame_);
     Send(lastReplyFrame_);
@@ -249,20 +249,20 @@ Reply SimBrick::Unlock(std::span<const uint8_t> p) {
   if (!keyOk) return std::nullopt;
   // A download that ended without an index-0 block is checked now, as the ROM checksums
   // the image before it starts it.
-  if (firmware_ == Firmware::kAbsent && download_.FirmwareInProgress() &&
+  if (firmware_ == FirmwareStage::kAbsent && download_.FirmwareInProgress() &&
       download_.FirmwareImageGood()) {
-    firmware_ = Firmware::kLoaded;
+    firmware_ = FirmwareStage::kLoaded;
     download_.Cancel();
   }
-  if (firmware_ == Firmware::kAbsent) return std::nullopt;
-  firmware_ = Firmware::kRunning;
+  if (firmware_ == FirmwareStage::kAbsent) return std::nullopt;
+  firmware_ = FirmwareStage::kRunning;
   return std::vector<uint8_t>(kUnlockReply.begin(), kUnlockReply.end());
 }
 
 void SimBrick::DeleteFirmware() {
   // Programs and the datalog live in the firmware's memory and go with it.
   vm_.StopAll();
-  firmware_ = Firmware::kAbsent;
+  firmware_ = FirmwareStage::kAbsent;
   download_.Cancel();
   for (int slot = 0; slot < state_.programs.Limits().slots; ++slot) {
     state_.programs.DeleteAll(slot, BodyKind::kTask);
@@ -326,7 +326,7 @@ std::vector<LogRecord> SimBrick::DatalogEntries() const {
 void SimBrick::Advance(int64_t micros) {
   if (micros <= 0) return;
   const int64_t until = state_.nowMicros + micros;
-  if (firmware_ == Firmware::kRunning) {
+  if (firmware_ == FirmwareStage::kRunning) {
     vm_.RunUntil(state_, until);
   }
   state_.nowMicros = until;
@@ -364,6 +364,97 @@ bool SimBrick::LoadBody(int slot, BodyKind kind, int number, std::span<const uin
 int16_t SimBrick::Variable(int number) const {
   if (number < 0 || number >= BrickState::kVariables) return 0;
   return state_.variables[static_cast<size_t>(number)];
+}
+
+}  // namespace tolle::sim
+
+namespace tolle::sim {
+
+// ---------------------------------------------------------------------------------------
+// Memory kept across runs
+
+FirmwareState SimBrick::Firmware() const {
+  switch (firmware_) {
+    case FirmwareStage::kAbsent:
+      return FirmwareState::kNone;
+    case FirmwareStage::kLoaded:
+      return FirmwareState::kLoaded;
+    case FirmwareStage::kRunning:
+      return FirmwareState::kRunning;
+  }
+  return FirmwareState::kNone;
+}
+
+BrickMemory SimBrick::Memory() const {
+  BrickMemory memory;
+  memory.kind = state_.kind;
+  memory.firmware = Firmware();
+  memory.slot = state_.currentSlot;
+  std::copy(state_.variables.begin(), state_.variables.end(), memory.variables.begin());
+  memory.datalogCapacity = state_.datalog.Capacity();
+  for (int i = 1; i < state_.datalog.Size(); ++i) memory.datalog.push_back(state_.datalog.Entry(i));
+  const MemoryLimits& limits = state_.programs.Limits();
+  for (int slot = 0; slot < limits.slots; ++slot) {
+    for (const auto& [kind, count] : {std::pair{BodyKind::kSub, limits.subsPerSlot},
+                                      std::pair{BodyKind::kTask, limits.tasksPerSlot}}) {
+      for (int number = 0; number < count; ++number) {
+        if (!state_.programs.Defined(slot, kind, number)) continue;
+        memory.bodies.push_back({slot, kind, number, state_.programs.Body(slot, kind, number)});
+      }
+    }
+  }
+  return memory;
+}
+
+void SimBrick::Reset() {
+  const int64_t now = state_.nowMicros;
+  state_ = BrickState(state_.kind);
+  state_.nowMicros = now;
+  state_.watchSetAt = now;
+  state_.timerStart.fill(now);
+  vm_ = Vm(state_.kind);
+  firmware_ = FirmwareStage::kAbsent;
+  download_.Cancel();
+  hasLastRequest_ = false;
+  lastReplyFrame_.clear();
+}
+
+bool SimBrick::RestoreMemory(const BrickMemory& memory) {
+  Reset();
+  if (memory.kind != state_.kind) return false;
+  const MemoryLimits& limits = state_.programs.Limits();
+  if (memory.slot < 0 || memory.slot >= limits.slots) return false;
+  state_.datalog.Create(memory.datalogCapacity);
+  for (const LogRecord& record : memory.datalog) {
+    if (!state_.datalog.Append(record)) {
+      Reset();
+      return false;
+    }
+  }
+  for (const StoredBody& body : memory.bodies) {
+    if (!LoadBody(body.slot, body.kind, body.number, body.code)) {
+      Reset();
+      return false;
+    }
+  }
+  if (state_.programs.FreeBytes(state_.datalog.Bytes()) < 0) {
+    Reset();
+    return false;
+  }
+  state_.currentSlot = memory.slot;
+  std::copy(memory.variables.begin(), memory.variables.end(), state_.variables.begin());
+  switch (memory.firmware) {
+    case FirmwareState::kNone:
+      firmware_ = FirmwareStage::kAbsent;
+      break;
+    case FirmwareState::kLoaded:
+      firmware_ = FirmwareStage::kLoaded;
+      break;
+    case FirmwareState::kRunning:
+      firmware_ = FirmwareStage::kRunning;
+      break;
+  }
+  return true;
 }
 
 }  // namespace tolle::sim

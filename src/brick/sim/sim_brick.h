@@ -23,6 +23,7 @@
 
 #include "brick/protocol/frame.h"
 #include "brick/protocol/operands.h"
+#include "brick/sim/brick_memory.h"
 #include "brick/sim/brick_state.h"
 #include "brick/sim/download_receiver.h"
 #include "brick/sim/vm.h"
@@ -81,12 +82,24 @@ class SimBrick {
   // Executes up to `count` instructions at full speed (benchmarks); returns how many ran.
   uint64_t RunInstructions(uint64_t count) { return vm_.RunInstructions(state_, count); }
 
+  // --- Memory kept while the batteries stay in ---
+  // Firmware, programs, datalog, variables and program slot.
+  BrickMemory Memory() const;
+  // Puts a saved memory in place of the present one (tasks stop, outputs and sensors are
+  // left as they are); false, with the brick left empty, when it is another kind's memory or
+  // its code does not fit.
+  bool RestoreMemory(const BrickMemory& memory);
+  // Takes the batteries out: firmware, programs, datalog and settings are lost, and the brick
+  // is as it left the shop, with only its ROM.
+  void Reset();
+  FirmwareState Firmware() const;
+
   // --- Inspection ---
   const BrickState& State() const { return state_; }
   const Vm& Tasks() const { return vm_; }
   BrickKind Kind() const { return state_.kind; }
   int16_t Variable(int number) const;
-  bool FirmwareRunning() const { return firmware_ == Firmware::kRunning; }
+  bool FirmwareRunning() const { return firmware_ == FirmwareStage::kRunning; }
   // The 94 (RCX) or 10 (CyberMaster) memory-map words as the brick reports them: absolute
   // addresses (user memory starts at 0xCEBA); making them relative is the link's business.
   // CyberMaster: 4 subroutines, 4 tasks, first free address, last valid address.
@@ -97,7 +110,7 @@ class SimBrick {
   uint64_t FramesDropped() const { return framesDropped_; }
 
  private:
-  enum class Firmware : uint8_t { kAbsent, kLoaded, kRunning };
+  enum class FirmwareStage : uint8_t { kAbsent, kLoaded, kRunning };
   using Reply = std::optional<std::vector<uint8_t>>;
 
   void HandleFrame(const std::vector<uint8_t>& payload);
@@ -122,7 +135,7 @@ class SimBrick {
   Vm vm_;
   protocol::FrameDecoder decoder_;
   std::vector<protocol::DecodedFrame> frames_;
-  Firmware firmware_;
+  FirmwareStage firmware_;
   DownloadReceiver download_;
 
   // Duplicate rule: the previous request's opcode byte and the frame answered to it.

@@ -12,10 +12,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 
+#include "brick/sim/brick_memory.h"
 #include "sim_test_support.h"
 #include "support/sim_process.h"
 #include "support/temp_folder.h"
@@ -60,6 +63,41 @@ std::string NqcRaw(const std::string& target, const std::string& device, const c
 // run against.
 bool PtysAvailable() {
   return access("/dev/ptmx", R_OK | W_OK) == 0;
+}
+
+// --state: the brick starts with the file's memory and writes it back when it ends; a
+// damaged file is set aside and the brick starts empty.
+TEST(PtyTest, StateFileKeepsTheMemoryAcrossRuns) {
+  if (!PtysAvailable()) GTEST_SKIP() << "no /dev/ptmx";
+  tolle::testing::TempFolder folder;
+  const std::string file = folder.File("brick.state");
+  BrickMemory memory;
+  memory.variables[5] = 77;
+  memory.bodies.push_back({0, BodyKind::kTask, 3, {0x14, 0x01, 0x02, 0x09, 0x00}});
+  std::ofstream(file) << FormatBrickMemories({memory});
+  int status = 0;
+  {
+    SimProcess sim("--state " + file + " --speed max");
+    ASSERT_FALSE(sim.Device().empty());
+    const std::string dump = sim.Stop(status);
+    EXPECT_NE(dump.find("var 5 = 77\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("slot 0 task 3: 5 bytes"), std::string::npos) << dump;
+  }
+  const StateFileRead read = ReadStateFile(file);
+  ASSERT_EQ(read.message, "");
+  ASSERT_EQ(read.bricks.size(), 1u);
+  EXPECT_EQ(read.bricks[0], memory);
+
+  std::ofstream(file) << "not a state\n";
+  SimProcess sim("--state " + file + " 2>" + folder.File("err"));
+  ASSERT_FALSE(sim.Device().empty());
+  const std::string dump = sim.Stop(status);
+  EXPECT_NE(dump.find("var 5 = 0\n"), std::string::npos) << dump;
+  std::ifstream err(folder.File("err"));
+  const std::string message((std::istreambuf_iterator<char>(err)),
+                            std::istreambuf_iterator<char>());
+  EXPECT_NE(message.find("set aside as " + file + ".damaged"), std::string::npos) << message;
+  EXPECT_TRUE(std::filesystem::exists(file + ".damaged"));
 }
 
 TEST(PtyTest, EndsCleanlyOnSigint) {

@@ -1,0 +1,47 @@
+// frmMain: the "Simulated Brick" button beside the port controls and the window it opens.
+// The button is enabled while the port in use is the built-in simulated brick.
+#include <QComboBox>
+#include <QGridLayout>
+#include <QPushButton>
+
+#include "station/transports.h"
+#include "window/frm_main.h"
+#include "window/ports_view.h"
+#include "window/simbrick/frm_sim_brick.h"
+#include "window/simbrick/sim_brick_texts.h"
+
+namespace tolle {
+
+void FrmMain::ConnectSimBrick() {
+  cmdSimBrick_ = Button(simtext::kOpenButton);
+  if (auto* grid = qobject_cast<QGridLayout*>(cmbComPort_->parentWidget()->layout())) {
+    grid->addWidget(cmdSimBrick_, 1, 1);
+  }
+  auto update = [this] { UpdateSimBrickButton(); };
+  connect(cmbComPort_, &QComboBox::currentIndexChanged, this, update);
+  connect(portsView_, &QComboBox::currentIndexChanged, this, update);
+  connect(cmdSimBrick_, &QPushButton::clicked, this, [this] {
+    if (!frmSimBrick_) {
+      frmSimBrick_ = new FrmSimBrick(
+          station_.SimulatedBrick(),
+          [this] {
+            return station_.CurrentLinkSetup().kind == 1 ? protocol::BrickKind::kRcx
+                                                         : protocol::BrickKind::kCyberMaster;
+          },
+          dialogs_, this);
+      frmSimBrick_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    frmSimBrick_->show();
+    frmSimBrick_->raise();
+  });
+  UpdateSimBrickButton();
+}
+
+void FrmMain::UpdateSimBrickButton() {
+  const int index = cmbComPort_->currentIndex();
+  const int16_t port = LinkSetupFor(static_cast<int16_t>(index < 0 ? 0 : index), 0).comPort;
+  cmdSimBrick_->setEnabled(station::KindOfDevice(station_.Ports().Device(port)) ==
+                           station::DeviceKind::kSimulated);
+}
+
+}  // namespace tolle
