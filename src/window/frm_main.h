@@ -36,6 +36,9 @@ namespace tolle {
 
 class DialogService;
 class FrmColorSyntax;
+class FrmDirectControl;
+class FrmMusicMaker;
+class FrmRCXTest;
 class FrmReadMe;
 class PortsView;
 class ProgramEditor;
@@ -189,6 +192,10 @@ class FrmMain : public QMainWindow {
   } toolButtons_;
   std::array<QLabel*, 5> panels_{};
   QPointer<FrmReadMe> frmReadMe_;  // null again once the viewer is closed
+  // The panels, made on their first opening (frm_main_panels.cpp).
+  QPointer<FrmRCXTest> frmRCXTest_;
+  QPointer<FrmDirectControl> frmDirectControl_;
+  QPointer<FrmMusicMaker> frmMusicMaker_;
 };
 
 }  // namespace tolle
