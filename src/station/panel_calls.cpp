@@ -1,5 +1,7 @@
 #include "station/panel_calls.h"
 
+#include <algorithm>
+
 namespace tolle::station {
 
 std::string PanelCall::Dump() const {
@@ -16,6 +18,8 @@ std::string PanelCall::Dump() const {
   }
   return "?";
 }
+
+int16_t BrickPower(int box) { return static_cast<int16_t>(std::clamp(box, 0, 7)); }
 
 std::string Dump(const std::vector<PanelCall>& calls) {
   std::string out;

@@ -24,6 +24,10 @@ struct PanelCall {
   friend bool operator==(const PanelCall&, const PanelCall&) = default;
 };
 
+// The power a panel's power box ("1" to "8") sends: the number shown, except that "8" sends
+// the brick's top power 7 (the brick takes 0..7; 8 would be out of its range).
+int16_t BrickPower(int box);
+
 // The calls in their one-line forms, joined by "; ".
 std::string Dump(const std::vector<PanelCall>& calls);
 

@@ -28,6 +28,12 @@ TEST(TestPanel, MotorCallsInMotorOrder) {
   EXPECT_EQ(Dump(AllOffCalls()), "Off 0; Off 12");
 }
 
+TEST(TestPanel, PowerBoxesSendTheirNumberWithEightAsTheTopPower) {
+  EXPECT_EQ(BrickPower(1), 1);
+  EXPECT_EQ(BrickPower(7), 7);
+  EXPECT_EQ(BrickPower(8), 7);
+}
+
 TEST(TestPanel, SensorTypesAndModes) {
   struct Case {
     TestSensor type;

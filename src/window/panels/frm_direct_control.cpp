@@ -170,7 +170,7 @@ station::DirectMotors FrmDirectControl::Motors() const {
     // No option set keeps the motor out of every motion.
     out[m].role = role < 0 ? station::MotorRole::kNotUsed : static_cast<station::MotorRole>(role);
     out[m].forward = mc.directions[0]->isChecked();
-    out[m].power = static_cast<int16_t>(mc.power->currentIndex() + 1);
+    out[m].power = station::BrickPower(mc.power->currentIndex() + 1);
   }
   return out;
 }
@@ -276,7 +276,13 @@ bool FrmDirectControl::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
     auto* key = static_cast<QKeyEvent*>(event);
     const bool down = event->type() == QEvent::KeyPress;
-    if (key->isAutoRepeat()) return running_ && Key(key->key(), down);
+    if (key->isAutoRepeat()) {
+      // A repeat neither presses nor releases; a driving key's repeats are taken while running.
+      station::DirectKeys held = keys_;
+      const bool driving = Key(key->key(), down);
+      keys_ = held;
+      return running_ && driving;
+    }
     // Keys are followed even while idle, so one held at Start counts; they are taken from the
     // controls only while the window runs.
     if (Key(key->key(), down) && running_) return true;

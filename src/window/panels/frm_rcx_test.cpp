@@ -167,7 +167,7 @@ station::TestMotors FrmRCXTest::Motors() const {
   for (size_t i = 0; i < out.size(); ++i) {
     const MotorControls& m = motors_[i];
     out[i].active = m.chkActive->isChecked();
-    out[i].power = static_cast<int16_t>(m.cmbSpeed->currentIndex() + 1);
+    out[i].power = station::BrickPower(m.cmbSpeed->currentIndex() + 1);
     out[i].forward = m.option1->isChecked();
     out[i].time = m.txtTime->text().toStdString();
   }
