@@ -285,7 +285,12 @@ bool FrmDirectControl::eventFilter(QObject* watched, QEvent* event) {
     }
     // Keys are followed even while idle, so one held at Start counts; they are taken from the
     // controls only while the window runs.
-    if (Key(key->key(), down) && running_) return true;
+    if (Key(key->key(), down) && running_) {
+      // The change is acted on at once; the timer's samples catch whatever this one misses
+      // (a change that arrives while a sample is still talking to the brick).
+      if (!inputSuspended_) OnSample();
+      return true;
+    }
   }
   return QWidget::eventFilter(watched, event);
 }
