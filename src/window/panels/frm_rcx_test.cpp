@@ -332,16 +332,31 @@ void FrmRCXTest::StopInputs() {
   SetStatus(t::kTestCompleted);
   cmdStart_->setText(ToQString(t::kStartInputs.caption));
   cmdStart_->setToolTip(ToQString(t::kStartInputs.tooltip));
-  for (InputControls& in : inputs_) in.tmrInputCheck.stop();
+  for (InputControls& in : inputs_) {
+    in.tmrInputCheck.stop();
+    in.pollDue = false;
+  }
 }
 
 void FrmRCXTest::OnInputTick(int input) {
-  if (talking_) return;  // never over a read or a command still under way
-  InputControls& in = inputs_[static_cast<size_t>(input)];
-  talking_ = true;
-  const std::optional<int16_t> value = brick_.Poll(in.pollSource, static_cast<int16_t>(input));
-  talking_ = false;
-  if (value) in.lblInputResults->setText(QString::number(*value));
+  if (talking_) {
+    // Never over a read or a command still under way: this input is read right after it.
+    inputs_[static_cast<size_t>(input)].pollDue = true;
+    return;
+  }
+  // This input, then each one whose tick came while the link was busy, so that over a slow
+  // link (a read longer than the timer's interval) no input is starved by another.
+  for (size_t k = 0; k < inputs_.size(); ++k) {
+    const size_t i = (static_cast<size_t>(input) + k) % inputs_.size();
+    InputControls& in = inputs_[i];
+    if (k > 0 && !in.pollDue) continue;
+    in.pollDue = false;
+    if (!in.tmrInputCheck.isActive()) continue;  // stopped meanwhile
+    talking_ = true;
+    const std::optional<int16_t> value = brick_.Poll(in.pollSource, static_cast<int16_t>(i));
+    talking_ = false;
+    if (value) in.lblInputResults->setText(QString::number(*value));
+  }
   SwitchOffDueMotors();
 }
 

@@ -8,8 +8,9 @@
 //
 // The link is synchronous and lets events run while it waits, so a timer can fire while
 // another call of this window is talking to the brick. A sensor read never starts before the
-// one before it has ended, and a motor whose set time is reached while the link is busy is
-// switched off as soon as the link is free again.
+// one before it has ended (an input whose tick came meanwhile is read right after it), and a
+// motor whose set time is reached while the link is busy is switched off as soon as the link
+// is free again.
 #pragma once
 
 #include <QTimer>
@@ -91,6 +92,7 @@ class FrmRCXTest : public QWidget {
     QLabel* lblInputResults = nullptr;
     QTimer tmrInputCheck;
     int16_t pollSource = 0;
+    bool pollDue = false;  // its tick came while the link was busy
   };
   std::array<MotorControls, 3> motors_;
   std::array<InputControls, 3> inputs_;

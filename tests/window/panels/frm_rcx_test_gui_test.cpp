@@ -116,6 +116,26 @@ class FrmRCXTestTest : public QObject {
     QCOMPARE(p.Get<QLabel>("lblMotorRunTime", 1)->text(), QString());
   }
 
+  void busyLinkStillSwitchesMotorsOffAndKeepsReadingSensors() {
+    // Every exchange takes tower time, so the timers fire while the link waits for replies.
+    SimulatedRcx rcx(link::SimTransport::Mode::kRealTime, true);
+    Panel p(rcx.link);
+    p.Get<QCheckBox>("chkInput", 0)->setChecked(true);
+    p.Get<QCheckBox>("chkInput", 2)->setChecked(true);
+    p.Click("cmdStart");
+    p.Motor(1, QStringLiteral("3"));
+    QElapsedTimer clock;
+    clock.start();
+    p.Click("cmdTest");
+    QCOMPARE(rcx.Out(), QStringLiteral("flt on> flt"));
+    QTRY_COMPARE(rcx.Out(), QStringLiteral("flt off flt"));
+    QVERIFY2(clock.elapsed() >= 300, qPrintable(QString::number(clock.elapsed())));
+    rcx.sim.Brick().SetSensorRaw(2, 100);
+    QTRY_COMPARE(p.Get<QLabel>("lblInputResults", 2)->text(), QStringLiteral("1"));
+    QCOMPARE(p.Get<QLabel>("lblInputResults", 0)->text(), QStringLiteral("0"));
+    QVERIFY(p.dialogs.asked.empty());
+  }
+
   void missingTimeBlocksOnlyForActiveMotors() {
     testing::FakeBrick brick;
     Panel p(brick);

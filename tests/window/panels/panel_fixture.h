@@ -31,8 +31,11 @@ class PumpingScreen : public RecordingScreen {
 
 // A simulated RCX behind a link, as the station's built-in brick.
 struct SimulatedRcx {
-  explicit SimulatedRcx(link::SimTransport::Mode mode = link::SimTransport::Mode::kInstant)
-      : sim({}, mode), link(&screen, sim) {
+  // timed: exchanges take the time of a 2400-baud tower, so the link waits (and lets the
+  // window's events run) in every exchange.
+  explicit SimulatedRcx(link::SimTransport::Mode mode = link::SimTransport::Mode::kInstant,
+                        bool timed = false)
+      : sim({.kind = BrickKind::kRcx, .timingRealism = timed}, mode), link(&screen, sim) {
     link.BrickKind(1);
     link.BrickLinkType(0);
   }
