@@ -242,6 +242,15 @@ bool FrmMusicMaker::Walk(bool sending) {
 }
 
 void FrmMusicMaker::OnPlay() {
+  // A second click while the song is going to the brick (the link lets clicks through while
+  // it waits) would only find the link busy.
+  if (playing_) return;
+  playing_ = true;
+  PlayOnBrick();
+  playing_ = false;
+}
+
+void FrmMusicMaker::PlayOnBrick() {
   lang_.g.gbDebugMode = false;
   lang_.g.gbSendToBrick = false;
   QApplication::processEvents();

@@ -44,6 +44,7 @@ class FrmMusicMaker : public QWidget {
   void OnClear();
   void OnCopy();
   void OnPlay();
+  void PlayOnBrick();
   // One walk over the song; in the check pass every line is tried, in the sending pass the
   // first failure ends the walk. False when a line failed.
   bool Walk(bool sending);
@@ -65,6 +66,7 @@ class FrmMusicMaker : public QWidget {
   std::array<QRadioButton*, 2> optBrickOpt_{};
   QTextEdit* txtSong_ = nullptr;
   QPushButton* cmdPlayComputer_ = nullptr;
+  bool playing_ = false;  // Play is sending the song to the brick
 
   // Kept between clicks: the last values read from the option groups.
   int16_t noteFrequency_ = 0;
