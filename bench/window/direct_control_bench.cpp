@@ -3,12 +3,13 @@
 // sampling period plus the send).
 // The brick is the simulated one running in real time, behind a transport that notes the
 // moment of each write; the key is a real key event sent to the window, the clock a steady one.
+#include <benchmark/benchmark.h>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
-#include <benchmark/benchmark.h>
 #include <chrono>
 #include <optional>
 #include <vector>
@@ -123,11 +124,21 @@ void KeyOrStickToFirstMotorByte(benchmark::State& state, bool gamepad) {
   }
 }
 
-void BM_KeyDownToFirstMotorByte(benchmark::State& state) { KeyOrStickToFirstMotorByte(state, false); }
-void BM_GamepadToFirstMotorByte(benchmark::State& state) { KeyOrStickToFirstMotorByte(state, true); }
+void BM_KeyDownToFirstMotorByte(benchmark::State& state) {
+  KeyOrStickToFirstMotorByte(state, false);
+}
+void BM_GamepadToFirstMotorByte(benchmark::State& state) {
+  KeyOrStickToFirstMotorByte(state, true);
+}
 
-BENCHMARK(BM_KeyDownToFirstMotorByte)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
-BENCHMARK(BM_GamepadToFirstMotorByte)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_KeyDownToFirstMotorByte)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
+BENCHMARK(BM_GamepadToFirstMotorByte)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
 
 }  // namespace
 }  // namespace tolle

@@ -6,7 +6,9 @@ namespace tolle::station {
 
 namespace {
 
-std::string MotorString(size_t motor) { return std::string(1, static_cast<char>('0' + motor)); }
+std::string MotorString(size_t motor) {
+  return std::string(1, static_cast<char>('0' + motor));
+}
 
 }  // namespace
 
@@ -28,7 +30,9 @@ void DirectControl::Move(Motion motion, bool start, const DirectMotors& motors,
     bool concerned = false;
     bool ownWay = true;
     switch (motion) {
-      case Motion::kForward: concerned = motor.role == MotorRole::kDrive; break;
+      case Motion::kForward:
+        concerned = motor.role == MotorRole::kDrive;
+        break;
       case Motion::kBackward:
         concerned = motor.role == MotorRole::kDrive;
         ownWay = false;

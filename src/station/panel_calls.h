@@ -11,8 +11,16 @@
 namespace tolle::station {
 
 struct PanelCall {
-  enum class Op : uint8_t { kSetFwd, kSetRwd, kSetPower, kOn, kOff, kStartTask, kSetSensorType,
-                            kSetSensorMode };
+  enum class Op : uint8_t {
+    kSetFwd,
+    kSetRwd,
+    kSetPower,
+    kOn,
+    kOff,
+    kStartTask,
+    kSetSensorType,
+    kSetSensorMode
+  };
   Op op = Op::kOn;
   std::string motors;  // motor list of the output operations
   int16_t a = 0;       // StartTask: task; SetPower: source; sensor calls: sensor number

@@ -34,7 +34,8 @@ std::string_view Trim(std::string_view text) {
 bool StartsWithNoCase(std::string_view text, std::string_view word) {
   if (text.size() < word.size()) return false;
   return std::equal(word.begin(), word.end(), text.begin(), [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    return std::tolower(static_cast<unsigned char>(a)) ==
+           std::tolower(static_cast<unsigned char>(b));
   });
 }
 
@@ -112,7 +113,9 @@ std::string RestLine(const Length& length) {
   return line;
 }
 
-std::string NewSong() { return std::string(kSongStart) + std::string(kCrLf); }
+std::string NewSong() {
+  return std::string(kSongStart) + std::string(kCrLf);
+}
 
 std::string CopiedSong(std::string_view song) {
   std::string copied(song);

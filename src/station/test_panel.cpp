@@ -6,7 +6,9 @@ namespace tolle::station {
 
 namespace {
 
-std::string MotorString(size_t motor) { return std::string(1, static_cast<char>('0' + motor)); }
+std::string MotorString(size_t motor) {
+  return std::string(1, static_cast<char>('0' + motor));
+}
 
 }  // namespace
 
@@ -53,10 +55,14 @@ std::vector<PanelCall> AllOffCalls() {
 
 int16_t SensorMode(TestSensor type, bool fahrenheit) {
   switch (type) {
-    case TestSensor::kTouch: return 1;
-    case TestSensor::kTemp: return fahrenheit ? 6 : 5;
-    case TestSensor::kLight: return 4;
-    case TestSensor::kAngle: return 7;
+    case TestSensor::kTouch:
+      return 1;
+    case TestSensor::kTemp:
+      return fahrenheit ? 6 : 5;
+    case TestSensor::kLight:
+      return 4;
+    case TestSensor::kAngle:
+      return 7;
   }
   return 0;
 }
@@ -80,6 +86,8 @@ bool RunTimeTick(int32_t& count, TestKind kind, std::string_view timeBox) {
   return kind == TestKind::kSetTime && TimeValue(timeBox) == count;
 }
 
-std::string RunTimeText(int32_t count) { return "{" + std::to_string(count) + "}1/10s"; }
+std::string RunTimeText(int32_t count) {
+  return "{" + std::to_string(count) + "}1/10s";
+}
 
 }  // namespace tolle::station

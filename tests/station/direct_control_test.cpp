@@ -12,10 +12,18 @@ DirectKeys Keys(std::string_view down) {
   DirectKeys keys;
   for (char c : down) {
     switch (c) {
-      case '<': keys.left = true; break;
-      case '>': keys.right = true; break;
-      case '^': keys.up = true; break;
-      case 'v': keys.down = true; break;
+      case '<':
+        keys.left = true;
+        break;
+      case '>':
+        keys.right = true;
+        break;
+      case '^':
+        keys.up = true;
+        break;
+      case 'v':
+        keys.down = true;
+        break;
       default:
         if (c >= '1' && c <= '4') keys.function[static_cast<size_t>(c - '1')] = true;
     }
@@ -74,9 +82,7 @@ TEST(DirectControl, KeySequences) {
        {{"<", "SetFwd 2; On 2", "<"}, {"", "SetFwd 2; Off 2", ""}}},
       {"left and right motors each go forward for their own turn",
        DirectMotors{{{MotorRole::kLeft, true, 8}, {MotorRole::kRight, false, 8}, {}}},
-       {{"<", "SetFwd 0; On 0", "<"},
-        {"", "SetFwd 0; Off 0", ""},
-        {">", "SetRwd 1; On 1", ">"}}},
+       {{"<", "SetFwd 0; On 0", "<"}, {"", "SetFwd 0; Off 0", ""}, {">", "SetRwd 1; On 1", ">"}}},
       {"both axes at once",
        Vehicle(),
        {{"^<", "SetFwd 2; On 2; SetFwd 0; On 0; SetRwd 1; On 1", "^<"}}},

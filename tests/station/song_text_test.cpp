@@ -11,9 +11,9 @@ TEST(SongText, PitchTableEndsAndMiddle) {
     int hz;
     const char* name;
   } cases[] = {
-      {0, 1, 33, "C1"},   {11, 1, 62, "B1"},   {9, 4, 440, "A4"},  {0, 4, 262, "C4"},
-      {6, 2, 92, "F#2"},  {0, 7, 2093, "C7"},  {11, 7, 3951, "B7"}, {1, 5, 554, "C#5"},
-      {-3, 0, 33, "C1"},  {20, 9, 3951, "B7"},  // out of range: held at the ends
+      {0, 1, 33, "C1"},  {11, 1, 62, "B1"},   {9, 4, 440, "A4"},   {0, 4, 262, "C4"},
+      {6, 2, 92, "F#2"}, {0, 7, 2093, "C7"},  {11, 7, 3951, "B7"}, {1, 5, 554, "C#5"},
+      {-3, 0, 33, "C1"}, {20, 9, 3951, "B7"},  // out of range: held at the ends
   };
   for (const auto& c : cases) {
     const Note note = NoteFor(c.index, c.octave);
@@ -56,11 +56,10 @@ TEST(SongText, PlayLinesSkipRestsAndCutComments) {
       "   \r\n"
       "\r\n"
       "  wait(2,6)    <lower case is no rest>\r\n"
-      "On<0\r\n"  // a "<" before the fifth character stays
+      "On<0\r\n"           // a "<" before the fifth character stays
       "PlayTone(440,50)";  // a last line without CR
-  const std::vector<std::string> expected{
-      "<-----Start of Song------>", "PlayTone(262,25)   ", "wait(2,6)    ", "On<0",
-      "PlayTone(440,50)"};
+  const std::vector<std::string> expected{"<-----Start of Song------>", "PlayTone(262,25)   ",
+                                          "wait(2,6)    ", "On<0", "PlayTone(440,50)"};
   EXPECT_EQ(SongPlayLines(song), expected);
 }
 

@@ -88,9 +88,9 @@ void FrmDirectControl::BuildControls() {
     auto* column = new QVBoxLayout(frame);
     mc.roleGroup = new QButtonGroup(frame);
     for (int r = 0; r < 5; ++r) {
-      auto* role = Named(new QRadioButton(ToQString(t::kRoles[static_cast<size_t>(r)]), frame),
-                         QStringLiteral("optMotor") + letter + QLatin1Char('_') +
-                             QString::number(r));
+      auto* role =
+          Named(new QRadioButton(ToQString(t::kRoles[static_cast<size_t>(r)]), frame),
+                QStringLiteral("optMotor") + letter + QLatin1Char('_') + QString::number(r));
       mc.roleGroup->addButton(role, r);
       mc.roles[static_cast<size_t>(r)] = role;
       column->addWidget(role);
@@ -260,15 +260,32 @@ void FrmDirectControl::ShowIndicators() {
 
 bool FrmDirectControl::Key(int key, bool down) {
   switch (key) {
-    case Qt::Key_Left: keys_.left = down; return true;
-    case Qt::Key_Right: keys_.right = down; return true;
-    case Qt::Key_Up: keys_.up = down; return true;
-    case Qt::Key_Down: keys_.down = down; return true;
-    case Qt::Key_F1: keys_.function[0] = down; return true;
-    case Qt::Key_F2: keys_.function[1] = down; return true;
-    case Qt::Key_F3: keys_.function[2] = down; return true;
-    case Qt::Key_F4: keys_.function[3] = down; return true;
-    default: return false;
+    case Qt::Key_Left:
+      keys_.left = down;
+      return true;
+    case Qt::Key_Right:
+      keys_.right = down;
+      return true;
+    case Qt::Key_Up:
+      keys_.up = down;
+      return true;
+    case Qt::Key_Down:
+      keys_.down = down;
+      return true;
+    case Qt::Key_F1:
+      keys_.function[0] = down;
+      return true;
+    case Qt::Key_F2:
+      keys_.function[1] = down;
+      return true;
+    case Qt::Key_F3:
+      keys_.function[2] = down;
+      return true;
+    case Qt::Key_F4:
+      keys_.function[3] = down;
+      return true;
+    default:
+      return false;
   }
 }
 

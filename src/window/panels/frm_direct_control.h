@@ -4,9 +4,10 @@
 // Keys are read from the window's own key events (auto-repeat ignored) as the set of keys that
 // are down; each change is processed at once, and a timer samples them every few milliseconds
 // while the window runs as well. Each sample goes through station::DirectControl, which answers
-// the motor commands to send (only when a key's state changes). When the window loses focus, every held key counts as released.
-// With "Joystick" the gamepad's stick, d-pad and buttons 1..4 stand for the keys; the option
-// is offered while a gamepad is present, and one plugged in later is picked up.
+// the motor commands to send (only when a key's state changes). When the window loses focus, every
+// held key counts as released. With "Joystick" the gamepad's stick, d-pad and buttons 1..4 stand
+// for the keys; the option is offered while a gamepad is present, and one plugged in later is
+// picked up.
 #pragma once
 
 #include <QTimer>

@@ -85,15 +85,17 @@ void FrmMusicMaker::BuildControls() {
   for (size_t w = 0; w < kWhite.size(); ++w) {
     auto* key = Named(new QPushButton(keys), Indexed("cmdNote", kWhite[w]));
     key->setGeometry(static_cast<int>(w) * 36, 0, 36, 120);
-    key->setStyleSheet(QStringLiteral("QPushButton{background:white;border:1px solid black}"
-                                      "QPushButton:pressed{background:#ccc}"));
+    key->setStyleSheet(
+        QStringLiteral("QPushButton{background:white;border:1px solid black}"
+                       "QPushButton:pressed{background:#ccc}"));
     connect(key, &QPushButton::clicked, this, [this, n = kWhite[w]] { OnNote(n); });
   }
   for (const auto& [note, after] : kBlack) {
     auto* key = Named(new QPushButton(keys), Indexed("cmdNote", note));
     key->setGeometry(after * 36 + 24, 0, 24, 72);
-    key->setStyleSheet(QStringLiteral("QPushButton{background:black;border:1px solid black}"
-                                      "QPushButton:pressed{background:#555}"));
+    key->setStyleSheet(
+        QStringLiteral("QPushButton{background:black;border:1px solid black}"
+                       "QPushButton:pressed{background:#555}"));
     key->raise();
     connect(key, &QPushButton::clicked, this, [this, n = note] { OnNote(n); });
   }
@@ -103,8 +105,8 @@ void FrmMusicMaker::BuildControls() {
   auto* cmdRest = panels::MakeButton(t::kRest, this);
   connect(cmdRest, &QPushButton::clicked, this, &FrmMusicMaker::OnRest);
   restColumn->addWidget(cmdRest);
-  chkRecord_ = Named(new QCheckBox(ToQString(t::kRecord.caption), this),
-                     ToQString(t::kRecord.name), t::kRecord.tooltip);
+  chkRecord_ = Named(new QCheckBox(ToQString(t::kRecord.caption), this), ToQString(t::kRecord.name),
+                     t::kRecord.tooltip);
   connect(chkRecord_, &QCheckBox::toggled, this, &FrmMusicMaker::OnRecord);
   restColumn->addWidget(chkRecord_);
   chkPreview_ = Named(new QCheckBox(ToQString(t::kPreview.caption), this),
@@ -131,8 +133,9 @@ void FrmMusicMaker::BuildControls() {
   auto* brickGroup = new QButtonGroup(brickBox);
   for (int i = 0; i < 2; ++i) {
     const text::ControlText& option = i == 0 ? t::kOnline : t::kOffline;
-    optBrickOpt_[static_cast<size_t>(i)] = Named(
-        new QRadioButton(ToQString(option.caption), brickBox), ToQString(option.name), option.tooltip);
+    optBrickOpt_[static_cast<size_t>(i)] =
+        Named(new QRadioButton(ToQString(option.caption), brickBox), ToQString(option.name),
+              option.tooltip);
     brickGroup->addButton(optBrickOpt_[static_cast<size_t>(i)], i);
     brickLayout->addWidget(optBrickOpt_[static_cast<size_t>(i)]);
   }

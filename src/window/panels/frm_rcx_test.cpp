@@ -34,8 +34,8 @@ constexpr int kOffAttempts = 5;
 
 }  // namespace
 
-FrmRCXTest::FrmRCXTest(BrickControl& brick, const StationSettings& settings,
-                       DialogService& dialogs, QWidget* parent)
+FrmRCXTest::FrmRCXTest(BrickControl& brick, const StationSettings& settings, DialogService& dialogs,
+                       QWidget* parent)
     : QWidget(parent, Qt::Window), brick_(brick), settings_(settings), dialogs_(dialogs) {
   setObjectName(QStringLiteral("frmRCXTest"));
   setWindowTitle(ToQString(t::kTestCaption));
@@ -110,7 +110,8 @@ void FrmRCXTest::BuildControls() {
     in.cmbInputType = Named(new QComboBox(frame), Indexed("cmbInputType", i));
     for (std::string_view type : t::kInputTypes) in.cmbInputType->addItem(ToQString(type));
     in.cmbInputType->setCurrentIndex(0);
-    in.optCelsius = Named(new QRadioButton(ToQString(t::kCelsius), frame), Indexed("optCelsius", i));
+    in.optCelsius =
+        Named(new QRadioButton(ToQString(t::kCelsius), frame), Indexed("optCelsius", i));
     in.optFar = Named(new QRadioButton(ToQString(t::kFar), frame), Indexed("optFar", i));
     auto* unit = new QButtonGroup(frame);
     unit->addButton(in.optCelsius);
@@ -148,7 +149,8 @@ void FrmRCXTest::UpdateEnabling() {
   for (MotorControls& m : motors_) {
     const bool on = m.chkActive->isChecked();
     anyActive |= on;
-    for (QWidget* w : std::initializer_list<QWidget*>{m.cmbSpeed, m.option1, m.option2, m.txtTime}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m.cmbSpeed, m.option1, m.option2, m.txtTime}) {
       w->setEnabled(on);
     }
   }
@@ -156,7 +158,8 @@ void FrmRCXTest::UpdateEnabling() {
   cmdTestPress_->setEnabled(anyActive);
   for (InputControls& in : inputs_) {
     in.cmbInputType->setEnabled(in.chkInput->isChecked());
-    const bool temp = in.cmbInputType->currentIndex() == static_cast<int>(station::TestSensor::kTemp);
+    const bool temp =
+        in.cmbInputType->currentIndex() == static_cast<int>(station::TestSensor::kTemp);
     in.optCelsius->setEnabled(temp);
     in.optFar->setEnabled(temp);
   }
@@ -179,13 +182,16 @@ station::TestInputs FrmRCXTest::Inputs() const {
   for (size_t i = 0; i < out.size(); ++i) {
     const InputControls& in = inputs_[i];
     out[i].active = in.chkInput->isChecked();
-    out[i].type = static_cast<station::TestSensor>(std::clamp(in.cmbInputType->currentIndex(), 0, 3));
+    out[i].type =
+        static_cast<station::TestSensor>(std::clamp(in.cmbInputType->currentIndex(), 0, 3));
     out[i].fahrenheit = in.optFar->isChecked();
   }
   return out;
 }
 
-void FrmRCXTest::SetStatus(std::string_view text) { lblStatus_->setText(ToQString(text)); }
+void FrmRCXTest::SetStatus(std::string_view text) {
+  lblStatus_->setText(ToQString(text));
+}
 
 bool FrmRCXTest::BrickAnswers() {
   ApplyLinkSetup(brick_, LinkSetupFor(settings_.giComPort, settings_.giBrickType));

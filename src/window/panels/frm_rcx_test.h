@@ -104,7 +104,7 @@ class FrmRCXTest : public QWidget {
   QLabel* lblStatus_ = nullptr;
 
   station::TestKind testKind_ = station::TestKind::kNone;
-  bool talking_ = false;       // a call of this window is with the brick
+  bool talking_ = false;        // a call of this window is with the brick
   bool pressStarting_ = false;  // the press test is setting the motors up
   bool releasedEarly_ = false;  // ... and the button was released meanwhile
   bool inputsOn_ = false;       // cmdStart shows "Stop"

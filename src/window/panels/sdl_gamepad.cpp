@@ -65,6 +65,8 @@ class SdlGamepad : public Gamepad {
 
 }  // namespace
 
-std::unique_ptr<Gamepad> MakeSdlGamepad() { return std::make_unique<SdlGamepad>(); }
+std::unique_ptr<Gamepad> MakeSdlGamepad() {
+  return std::make_unique<SdlGamepad>();
+}
 
 }  // namespace tolle::panels

@@ -2,8 +2,6 @@
 // simulated brick's outputs after each step, Start with no motor used, Stop leaving motors
 // running, focus loss releasing keys, F1 starting its task once, and a gamepad fed through
 // its seam.
-#include "window/panels/frm_direct_control.h"
-
 #include <QComboBox>
 #include <QFrame>
 #include <QKeyEvent>
@@ -14,6 +12,7 @@
 
 #include "panel_fixture.h"
 #include "support/fake_brick.h"
+#include "window/panels/frm_direct_control.h"
 
 namespace tolle {
 
@@ -80,7 +79,8 @@ struct Panel {
         {{"lnArrowUp", '^'}, {"lnArrowDown", 'v'}, {"lnArrowLeft", '<'}, {"lnArrowRight", '>'}}};
     for (const auto& [name, mark] : arrows) {
       bool all = true;
-      for (int i = 0; i < 3; ++i) all &= red(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i));
+      for (int i = 0; i < 3; ++i)
+        all &= red(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i));
       if (all) lit += QLatin1Char(mark);
     }
     for (int b = 1; b <= 4; ++b) {
@@ -96,11 +96,16 @@ struct Panel {
 
 Qt::Key KeyOf(QChar c) {
   switch (c.toLatin1()) {
-    case '^': return Qt::Key_Up;
-    case 'v': return Qt::Key_Down;
-    case '<': return Qt::Key_Left;
-    case '>': return Qt::Key_Right;
-    default: return static_cast<Qt::Key>(Qt::Key_F1 + (c.toLatin1() - '1'));
+    case '^':
+      return Qt::Key_Up;
+    case 'v':
+      return Qt::Key_Down;
+    case '<':
+      return Qt::Key_Left;
+    case '>':
+      return Qt::Key_Right;
+    default:
+      return static_cast<Qt::Key>(Qt::Key_F1 + (c.toLatin1() - '1'));
   }
 }
 
@@ -148,7 +153,10 @@ class FrmDirectControlTest : public QObject {
         QTest::qWait(3 * FrmDirectControl::kSampleMs);
         QTRY_COMPARE(p.Lit(), QString::fromLatin1(step.lit));
         QVERIFY2(rcx.Out() == QString::fromLatin1(step.outputs),
-                 qPrintable(QStringLiteral("%1, step %2: %3").arg(QLatin1String(c.name)).arg(n).arg(rcx.Out())));
+                 qPrintable(QStringLiteral("%1, step %2: %3")
+                                .arg(QLatin1String(c.name))
+                                .arg(n)
+                                .arg(rcx.Out())));
       }
     }
   }
@@ -162,9 +170,8 @@ class FrmDirectControlTest : public QObject {
     QTRY_COMPARE(p.Lit(), QStringLiteral("^"));
     QTest::keyRelease(&p.window, Qt::Key_Up);
     QTRY_COMPARE(p.Lit(), QString());
-    QCOMPARE(brick.TakeCalls(),
-             (std::vector<std::string>{"BrickComPort(1)", "BrickKind(1)", "BrickLinkType(0)",
-                                       "OpenLink()"}));
+    QCOMPARE(brick.TakeCalls(), (std::vector<std::string>{"BrickComPort(1)", "BrickKind(1)",
+                                                          "BrickLinkType(0)", "OpenLink()"}));
   }
 
   void stopLeavesMotorsRunningAndFreesTheControls() {
@@ -180,7 +187,7 @@ class FrmDirectControlTest : public QObject {
     QTRY_COMPARE(rcx.Out(), QStringLiteral("on> on< flt"));
     QCOMPARE(rcx.sim.Brick().State().motors[0].power, 3);
     QCOMPARE(rcx.sim.Brick().State().motors[1].power, 7);  // "8": the brick's top power
-    p.Start();  // Stop
+    p.Start();                                             // Stop
     QCOMPARE(p.Get<QPushButton>(QStringLiteral("cmdStart"))->text(), QStringLiteral("Start"));
     QVERIFY(p.Get<QComboBox>(QStringLiteral("cmbMotorA"))->isEnabled());
     QTest::keyRelease(&p.window, Qt::Key_Up);
@@ -226,8 +233,9 @@ class FrmDirectControlTest : public QObject {
     QVERIFY(joystick->toolTip().isEmpty());
     p.Vehicle();
     joystick->click();
-    QVERIFY(p.Get<QLabel>(QStringLiteral("lblInstructions"))->text().startsWith(
-        QStringLiteral("Instructions for joystick use: ")));
+    QVERIFY(p.Get<QLabel>(QStringLiteral("lblInstructions"))
+                ->text()
+                .startsWith(QStringLiteral("Instructions for joystick use: ")));
     p.Start();
     brick.TakeCalls();
     QTest::keyPress(&p.window, Qt::Key_Left);  // the keyboard is not read now

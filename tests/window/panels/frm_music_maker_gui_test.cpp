@@ -1,8 +1,6 @@
 // The music maker against the simulated brick: recorded note and rest lines, Online notes,
 // Play's check pass and its rest warning, the absent brick, Copy's clipboard text, Clear, and
 // the sounds on the computer through a recording output.
-#include "window/panels/frm_music_maker.h"
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -14,6 +12,7 @@
 
 #include "panel_fixture.h"
 #include "support/fake_brick.h"
+#include "window/panels/frm_music_maker.h"
 #include "window/scripted_dialogs.h"
 
 namespace tolle {
@@ -55,7 +54,9 @@ struct Maker {
   void Option(const char* group, int index) {
     Click(QStringLiteral("%1_%2").arg(QLatin1String(group)).arg(index));
   }
-  void SetSong(const QString& song) { Get<QTextEdit>(QStringLiteral("txtSong"))->setPlainText(song); }
+  void SetSong(const QString& song) {
+    Get<QTextEdit>(QStringLiteral("txtSong"))->setPlainText(song);
+  }
 
   Globals g = Rcx();
   testing::RecordingScreen screen;
@@ -128,9 +129,10 @@ class FrmMusicMakerTest : public QObject {
   void playChecksTheWholeSongFirstThenWarnsAndPlays() {
     SimulatedRcx rcx;
     Maker m(rcx.link);
-    m.SetSong(QStringLiteral("<-----Start of Song------>\nPlayTone(262,25)   <C4  Len.1/4>\n"
-                             "Wait(2,25)      <1/4 rest>\nPlayTone(99999,5)\nPlayTone(1,2,3)\n"
-                             "PlayTone(440,50)"));
+    m.SetSong(
+        QStringLiteral("<-----Start of Song------>\nPlayTone(262,25)   <C4  Len.1/4>\n"
+                       "Wait(2,25)      <1/4 rest>\nPlayTone(99999,5)\nPlayTone(1,2,3)\n"
+                       "PlayTone(440,50)"));
     m.Click(QStringLiteral("cmdPlay"));
     QVERIFY(m.dialogs.asked.empty());  // no rest warning: the check failed
     QCOMPARE(Tones(rcx), QString());
@@ -140,8 +142,9 @@ class FrmMusicMakerTest : public QObject {
     QVERIFY(!m.g.gbProgramMode);
 
     m.screen.ClearResults();
-    m.SetSong(QStringLiteral("<-----Start of Song------>\nPlayTone(262,25)   <C4  Len.1/4>\n"
-                             "Wait(2,25)      <1/4 rest>\nPlayTone(440,50)\n"));
+    m.SetSong(
+        QStringLiteral("<-----Start of Song------>\nPlayTone(262,25)   <C4  Len.1/4>\n"
+                       "Wait(2,25)      <1/4 rest>\nPlayTone(440,50)\n"));
     m.Click(QStringLiteral("cmdPlay"));
     QCOMPARE(m.dialogs.Titles(), std::vector<std::string>{"Rest Warning"});
     QCOMPARE(m.dialogs.asked[0].text, std::string("Rests will not be played.  They must be\r\n"
@@ -221,7 +224,8 @@ class FrmMusicMakerTest : public QObject {
   void playOnComputerPlaysRestsTooAndCanBeStopped() {
     testing::FakeBrick brick;
     Maker m(brick);
-    m.SetSong(QStringLiteral("<-----Start of Song------>\nPlayTone(262,6)\nWait(2,6)\nPlayTone(440,6)\n"));
+    m.SetSong(QStringLiteral(
+        "<-----Start of Song------>\nPlayTone(262,6)\nWait(2,6)\nPlayTone(440,6)\n"));
     QSignalSpy steps(&m.window.Tones(), &sound::TonePlayer::StepStarted);
     QPushButton* play = m.Get<QPushButton>(QStringLiteral("cmdPlayComputer"));
     play->click();

@@ -1,8 +1,6 @@
 // The test panel against the simulated brick, running in real time: motors on and off at
 // their times, the press test, Stop, the sensor set-up as a table, the missing-time and
 // absent-brick boxes, and Back.
-#include "window/panels/frm_rcx_test.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -13,8 +11,9 @@
 #include <QTest>
 
 #include "panel_fixture.h"
-#include "window/scripted_dialogs.h"
 #include "support/fake_brick.h"
+#include "window/panels/frm_rcx_test.h"
+#include "window/scripted_dialogs.h"
 
 namespace tolle {
 
@@ -145,7 +144,8 @@ class FrmRCXTestTest : public QObject {
     p.Click("cmdTest");
     QCOMPARE(p.dialogs.Titles(), std::vector<std::string>{"No Time Entered!"});
     QCOMPARE(p.dialogs.asked[0].text,
-             std::string("No time has been entered\r\nfor a selected motor.  Recheck\r\nand try again."));
+             std::string(
+                 "No time has been entered\r\nfor a selected motor.  Recheck\r\nand try again."));
     QVERIFY(brick.TakeCalls().empty());
     p.Get<QLineEdit>("txtTime", 0)->setText(QStringLiteral("20"));
     p.Click("cmdTest");
@@ -153,9 +153,9 @@ class FrmRCXTestTest : public QObject {
     const std::vector<std::string> sent{"IsBrickAlive()", "SetFwd(\"0\")", "SetPower(\"0\",2,1)",
                                         "On(\"0\")"};
     std::vector<std::string> calls = brick.TakeCalls();
-    std::erase_if(calls, [](const std::string& c) { return !c.starts_with("IsBrickAlive") &&
-                                                           !c.starts_with("Set") &&
-                                                           !c.starts_with("On"); });
+    std::erase_if(calls, [](const std::string& c) {
+      return !c.starts_with("IsBrickAlive") && !c.starts_with("Set") && !c.starts_with("On");
+    });
     QCOMPARE(calls, sent);
     p.Click("cmdStop");
     QCOMPARE(brick.TakeCalls(), (std::vector<std::string>{"Off(\"0\")", "Off(\"12\")"}));
@@ -188,10 +188,8 @@ class FrmRCXTestTest : public QObject {
       int sentType;
       sim::SensorMode sentMode;
     } cases[] = {
-        {0, 0, false, 1, sim::SensorMode::kBoolean},
-        {1, 1, true, 2, sim::SensorMode::kCelsius},
-        {1, 1, false, 2, sim::SensorMode::kFahrenheit},
-        {2, 2, false, 3, sim::SensorMode::kPercent},
+        {0, 0, false, 1, sim::SensorMode::kBoolean},    {1, 1, true, 2, sim::SensorMode::kCelsius},
+        {1, 1, false, 2, sim::SensorMode::kFahrenheit}, {2, 2, false, 3, sim::SensorMode::kPercent},
         {0, 3, false, 4, sim::SensorMode::kAngle},
     };
     for (const Case& c : cases) {

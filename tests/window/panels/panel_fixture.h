@@ -46,9 +46,15 @@ struct SimulatedRcx {
     for (const sim::Motor& m : sim.Brick().State().motors) {
       if (!out.empty()) out += ' ';
       switch (m.mode) {
-        case sim::MotorMode::kOn: out += m.forward ? "on>" : "on<"; break;
-        case sim::MotorMode::kOff: out += "off"; break;
-        case sim::MotorMode::kFloat: out += "flt"; break;
+        case sim::MotorMode::kOn:
+          out += m.forward ? "on>" : "on<";
+          break;
+        case sim::MotorMode::kOff:
+          out += "off";
+          break;
+        case sim::MotorMode::kFloat:
+          out += "flt";
+          break;
       }
     }
     return out;
