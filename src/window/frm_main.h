@@ -37,6 +37,9 @@ namespace tolle {
 class DialogService;
 class FrmColorSyntax;
 class FrmRCXDebug;
+class FrmDirectControl;
+class FrmMusicMaker;
+class FrmRCXTest;
 class FrmReadMe;
 class FrmSimBrick;
 class PortsView;
@@ -198,6 +201,10 @@ class FrmMain : public QMainWindow {
   std::unique_ptr<FrmRCXDebug> frmRCXDebug_;
   QPushButton* cmdSimBrick_ = nullptr;
   QPointer<FrmSimBrick> frmSimBrick_;
+  // The panels, made on their first opening (frm_main_panels.cpp).
+  QPointer<FrmRCXTest> frmRCXTest_;
+  QPointer<FrmDirectControl> frmDirectControl_;
+  QPointer<FrmMusicMaker> frmMusicMaker_;
 };
 
 }  // namespace tolle
