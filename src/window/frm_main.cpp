@@ -365,6 +365,7 @@ void FrmMain::OnExit() {
   linkTick_.stop();
   screen_->CloseAll();
   if (frmReadMe_) frmReadMe_->close();
+  if (frmEventControl_) frmEventControl_->close();
   close();
   Q_EMIT Exited();
 }

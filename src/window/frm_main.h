@@ -17,6 +17,7 @@
 #include "language/language.h"
 #include "shared/globals.h"
 #include "shared/paths.h"
+#include "station/event_control.h"
 #include "station/program_document.h"
 #include "station/station.h"
 #include "window/key_hints.h"
@@ -36,6 +37,7 @@ namespace tolle {
 
 class DialogService;
 class FrmColorSyntax;
+class FrmEventControl;
 class FrmReadMe;
 class PortsView;
 class ProgramEditor;
@@ -70,6 +72,8 @@ class FrmMain : public QMainWindow {
   bool Downloading() const { return downloading_; }
   // Closes the device of the station's own link, leaving the port as the link found it.
   void CloseLink();
+  // The event control: its settings, the watch and the fire.
+  station::EventControl& Events() { return *eventControl_; }
 
  Q_SIGNALS:
   // Exit has written the settings; the program ends.
@@ -189,6 +193,8 @@ class FrmMain : public QMainWindow {
   } toolButtons_;
   std::array<QLabel*, 5> panels_{};
   QPointer<FrmReadMe> frmReadMe_;  // null again once the viewer is closed
+  std::unique_ptr<station::EventControl> eventControl_;
+  QPointer<FrmEventControl> frmEventControl_;  // null again once the panel is closed
 };
 
 }  // namespace tolle
