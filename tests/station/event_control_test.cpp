@@ -63,6 +63,11 @@ class EventControlTest : public ::testing::Test {
   }
   // One change of variable 0, seen by the watch.
   void NextChange() { Advance(1000); }
+  // A datalog of `entries` entries, each the value of variable 0 then.
+  void FillDatalog(int entries) {
+    ASSERT_TRUE(lang_.brick.SetDataLog(10));
+    for (int i = 0; i < entries; ++i) ASSERT_TRUE(lang_.brick.DatalogNext(0, 0));
+  }
   std::string File(const char* name) { return (folder_.path() / name).string(); }
   EventPanelInput PollToFile(int fileOption) {
     EventPanelInput in;
@@ -124,11 +129,11 @@ TEST_F(EventControlTest, AllFourEventsRunInOrderThenTheProgram) {
   in.memMap = true;
   in.memMapView = true;
   in.datalog = true;
-  in.size = "5";
+  in.size = "2";
   in.datalogView = true;
   in.execute = true;
   control_.Settings().gsExeFile = "/bin/true";
-  ASSERT_TRUE(lang_.brick.SetDataLog(10));
+  FillDatalog(2);
   ASSERT_TRUE(control_.Start(in));
   screen_.shown.clear();
   NextChange();
@@ -140,7 +145,7 @@ TEST_F(EventControlTest, AllFourEventsRunInOrderThenTheProgram) {
 
 TEST_F(EventControlTest, EachEventAloneDispatchesOnlyItsLine) {
   RunCounter();
-  ASSERT_TRUE(lang_.brick.SetDataLog(10));
+  FillDatalog(3);
   struct Case {
     const char* name;
     EventPanelInput in;
@@ -169,8 +174,7 @@ TEST_F(EventControlTest, EachEventAloneDispatchesOnlyItsLine) {
 
 TEST_F(EventControlTest, DatalogToNumberedFileWithValuesOnly) {
   RunCounter();
-  ASSERT_TRUE(lang_.brick.SetDataLog(10));
-  ASSERT_TRUE(lang_.brick.DatalogNext(0, 0));
+  FillDatalog(1);
   EventPanelInput in;
   in.datalog = true;
   in.size = "1";
@@ -202,9 +206,9 @@ TEST_F(EventControlTest, TheWatchKeepsTryingAndTellsTheBrickIsNotAnswering) {
   Advance(1000);
   EXPECT_EQ(control_.StatusText().rfind(et::kNotAnswering, 0), 0u) << control_.StatusText();
   sim_.Brick().PowerOn();
+  ASSERT_TRUE(brick_.Spirit1().StartTask(0));
   Advance(1000);
   EXPECT_EQ(control_.StatusText().rfind(et::kWatching, 0), 0u) << control_.StatusText();
-  NextChange();
   EXPECT_EQ(control_.Settings().glEventCount, 1) << "fires again once the brick is back";
   EXPECT_TRUE(screen_.boxes.empty());
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "brick/link/rcx_link.h"
+#include "brick/protocol/replies.h"
 
 namespace tolle::link {
 
