@@ -6,6 +6,7 @@
 
 #include "language/driver.h"
 #include "language/messages.h"
+#include "shared/brick_kind.h"
 #include "shared/numbers.h"
 #include "station/event_texts.h"
 
@@ -14,7 +15,6 @@ namespace {
 
 namespace et = event_text;
 
-constexpr int16_t kCyberMaster = 0;
 constexpr double kMaxEventTime = 10000;
 constexpr double kMaxDatalogSize = 32767;
 constexpr double kMaxEvery = 999;

@@ -17,6 +17,7 @@
 #include "brick/serial/serial_tower.h"
 #include "station/live_check.h"
 #include "window/dialog_service.h"
+#include "window/events/frm_event_control.h"
 #include "window/frm_read_me.h"
 #include "window/ports_view.h"
 #include "window/program_editor.h"

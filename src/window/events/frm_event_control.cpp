@@ -13,6 +13,8 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "shared/brick_kind.h"
+#include "station/event_texts.h"
 #include "window/dialog_service.h"
 
 namespace tolle {
@@ -21,7 +23,6 @@ namespace {
 namespace et = text::events;
 
 constexpr int kShownNameLength = 25;
-constexpr int16_t kCyberMaster = 0;
 const QString kGreen = QStringLiteral("#00ff00");
 const QString kRed = QStringLiteral("#ff0000");
 

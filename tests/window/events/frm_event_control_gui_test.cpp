@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "brick/link/pbbrick.h"
-#include "scripted_dialogs.h"
+#include "window/scripted_dialogs.h"
 #include "window/events/frm_event_control.h"
 #include "window/frm_main.h"
 
@@ -52,7 +52,16 @@ struct Station {
   T* Get(const char* name) {
     return Find<T>(*panel, name);
   }
-  void Click(const char* name) { QTest::mouseClick(Get<QAbstractButton>(name), Qt::LeftButton); }
+  // Clicks a button where its box or caption starts (a check box or option button may be wider
+  // than what it draws).
+  void Click(const char* name) {
+    auto* button = Get<QAbstractButton>(name);
+    QVERIFY2(button->isVisible(), name);
+    const QPoint at = qobject_cast<QPushButton*>(button) != nullptr
+                          ? button->rect().center()
+                          : QPoint(6, button->height() / 2);
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, at);
+  }
   void SetVar0(int16_t value) {
     QVERIFY(window->StationBrick()->Spirit1().SetVar(0, 2, value));
   }
@@ -109,6 +118,7 @@ class FrmEventControlTest : public QObject {
   void helpAndCancelledFileDialog() {
     Station s;
     s.Click("cmdMemMapHelp");
+    QCOMPARE(s.dialogs.asked.size(), size_t{1});
     QCOMPARE(s.dialogs.asked.back().title, std::string("MemMap Event Help"));
     s.Click("chkPoll");
     s.dialogs.files.push_back(s.File("P.DAT"));
