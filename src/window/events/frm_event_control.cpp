@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,7 +12,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "shared/brick_kind.h"
 #include "station/event_texts.h"
@@ -66,6 +69,7 @@ QPushButton* FrmEventControl::Button(const text::ControlText& control) {
   auto* button = new QPushButton(ToQString(control.caption), this);
   button->setObjectName(ToQString(control.name));
   if (!control.tooltip.empty()) button->setToolTip(ToQString(control.tooltip));
+  if (control.caption == "?") button->setFixedWidth(28);
   return button;
 }
 
@@ -231,7 +235,15 @@ void FrmEventControl::BuildControls() {
   every->addWidget(when_[1]);
   eg->addLayout(every, 2, 0, 1, 3);
   txtWhen_->setParent(when_[1]);
-  txtWhen_->move(62, 0);
+  {
+    // Over the run of blanks between "Every" and "times".
+    const QFontMetrics metrics(when_[1]->font());
+    const int indicator = when_[1]->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) +
+                          when_[1]->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing);
+    const int left = indicator + metrics.horizontalAdvance(QStringLiteral("Every "));
+    const int gap = metrics.horizontalAdvance(QStringLiteral("Every          ")) - left + indicator;
+    txtWhen_->setGeometry(left, 0, std::max(gap - 2, 24), when_[1]->sizeHint().height());
+  }
   eg->addWidget(when_[2], 3, 0, 1, 3);
   eg->addWidget(cmdExe, 4, 0);
   eg->addWidget(lblExe_, 4, 1, 1, 2);
@@ -360,12 +372,14 @@ void FrmEventControl::Help(std::string_view title, std::string_view text) {
   dialogs_.Message(this, title, text, MessageIcon::None, MessageButtons::Ok);
 }
 
-// Running: every control is locked but Stop.
+// Running: every control is locked but Stop (and the line that tells how the watch goes).
 void FrmEventControl::Lock() {
   for (QWidget* widget : findChildren<QWidget*>()) {
     if (!widget->objectName().isEmpty()) widget->setEnabled(false);
   }
   cmdStart_->setEnabled(true);
+  // The watch's line stays readable while the panel is locked.
+  lblEventStatus_->setEnabled(true);
   cmdStart_->setText(ToQString(et::kStopCaption));
   Paint(cmdStart_, kRed);
 }

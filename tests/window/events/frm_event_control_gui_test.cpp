@@ -147,7 +147,8 @@ class FrmEventControlTest : public QObject {
     QCOMPARE(start->text(), QStringLiteral("Stop"));
     QCOMPARE(start->property("backColor").toString(), QStringLiteral("#ff0000"));
     QVERIFY(start->isEnabled());
-    for (const char* name : {"chkPoll", "txtEventTime", "txtSource", "cmdPollHelp", "Frame1"}) {
+    for (const char* name : {"chkPoll", "txtEventTime", "txtSource", "cmdPollHelp", "Frame1",
+                             "cmdMax", "cmdExe", "chkDatalog"}) {
       QVERIFY2(!s.Get<QWidget>(name)->isEnabled(), name);
     }
     s.SetVar0(7);
