@@ -10,6 +10,7 @@
 //   exchange_ms         one immediate exchange (the SetVar that makes the change)
 //   detect_mean/max     from the change on the brick to the start of its fire
 //   input_mean/max      from a key press posted to the editor to its arrival there
+//   input_gone_max      the same while the brick does not answer
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -149,6 +150,19 @@ void BM_EventWatch100ms(benchmark::State& state) {
     while (keys.presses == seen) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     input.push_back(static_cast<double>(clock.nsecsElapsed() - posted) / 1e6);
   }
+  // The brick gone: the watch keeps trying once per interval.
+  brick.Spirit1().PBTurnOff();
+  std::vector<double> inputGone;
+  for (int i = 0; i < 20; ++i) {
+    RunFor(static_cast<int>(random() % kIntervalMs));
+    const int seen = keys.presses;
+    const qint64 posted = clock.nsecsElapsed();
+    QCoreApplication::postEvent(editor, new QKeyEvent(QEvent::KeyPress, Qt::Key_Shift,
+                                                      Qt::NoModifier));
+    while (keys.presses == seen) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    inputGone.push_back(static_cast<double>(clock.nsecsElapsed() - posted) / 1e6);
+  }
+  sim.Brick().PowerOn();
   events.Stop();
   const auto mean = [](const std::vector<double>& v) {
     double sum = 0;
@@ -164,6 +178,7 @@ void BM_EventWatch100ms(benchmark::State& state) {
   state.counters["detect_max"] = max(detect);
   state.counters["input_mean"] = mean(input);
   state.counters["input_max"] = max(input);
+  state.counters["input_gone_max"] = max(inputGone);
 }
 BENCHMARK(BM_EventWatch100ms)->Unit(benchmark::kMillisecond)->Iterations(40);
 

@@ -125,7 +125,9 @@ class RcxLink : public BrickControl {
   // What runs pending events while a watch poll waits for its reply (unset: the screen's
   // DoEvents). The station holds the person's input back meanwhile, so that a click never
   // meets a link that is busy with a poll the person did not ask for; it is handled as soon
-  // as the poll is over.
+  // as the poll is over. Once a watch poll has gone unanswered, the next ones run the screen's
+  // DoEvents instead: their wait is a whole reply time, and an exchange the person starts
+  // meanwhile could not reach the brick either.
   void SetWatchEvents(std::function<void()> events) { watchEvents_ = std::move(events); }
 
   // The bytes of each body downloaded so far, in order (for listings): kind, number, code.
@@ -323,6 +325,7 @@ class RcxLink : public BrickControl {
   std::vector<Watch> watches_;
   std::function<void()> watchEvents_;
   bool watchPolling_ = false;
+  bool watchAnswered_ = true;  // the last watch poll had its reply
 
   Encoder encoder_;
   Assembler assembler_;

@@ -15,7 +15,7 @@
 namespace tolle::link {
 
 void RcxLink::DoEvents() {
-  if (watchPolling_ && watchEvents_) {
+  if (watchPolling_ && watchAnswered_ && watchEvents_) {
     watchEvents_();
     return;
   }
@@ -210,6 +210,8 @@ std::optional<std::vector<uint8_t>> RcxLink::Exchange(std::span<const uint8_t> p
   bool asked = false;
   bool firmwareMissing = false;
   const auto askRom = [&] {
+    // A watch poll is made again at its next interval; it asks the ROM nothing meanwhile.
+    if (patience == Patience::kOnce) return false;
     if (asked || deviceFailed_ || !brickAnswered_ || RomAnswers(request[0])) return false;
     asked = true;
     return FirmwareRuns() == false;

@@ -5,7 +5,8 @@
 // A watch shares the link with every other caller: it polls only while no exchange runs, so
 // bytes never interleave, and a poll is one attempt, so a brick that has gone costs one reply
 // time per interval and the watch simply tries again at the next one. Each poll is reported
-// through WatchPolled, answered or not.
+// through WatchPolled, answered or not. While a poll waits, the owner's watch events run (see
+// SetWatchEvents).
 #include <algorithm>
 
 #include "brick/link/rcx_link.h"
@@ -21,6 +22,7 @@ uint32_t RcxLink::NowMs() {
 
 void RcxLink::StartValueWatch(int16_t source, int16_t number, int32_t intervalMs) {
   StopValueWatch(source, number);
+  watchAnswered_ = true;
   Watch watch{source, number, std::max<int32_t>(intervalMs, 1), 0, std::nullopt};
   watch.last = WatchPoll(source, number);
   watch.dueMs = NowMs() + static_cast<uint32_t>(watch.intervalMs);
@@ -40,6 +42,7 @@ std::optional<int16_t> RcxLink::WatchPoll(int16_t source, int16_t number) {
   watchPolling_ = true;
   const auto reply = Exchange(request.bytes(), Traffic::kImmediate, 0, Patience::kOnce);
   watchPolling_ = false;
+  watchAnswered_ = reply.has_value();
   if (!reply) return std::nullopt;
   const std::optional<int16_t> value = protocol::DecodeValue(*reply);
   if (value && source == protocol::source::kWatch) return protocol::WatchAsHoursMinutes(*value);
