@@ -96,6 +96,10 @@ struct LinkOptions {
   bool quietGapFromStart = false;
   // The longest a single read waits before events get their turn.
   int64_t readSliceMicros = 20'000;
+  // The longest a watch poll holds the person's input back (see SetWatchEvents): about the
+  // line time of a poll and its reply through a 2400-baud tower. A reply later than that is
+  // unlikely to come.
+  int64_t watchInputHoldMicros = 100'000;
 };
 
 class RcxLink : public BrickControl {
@@ -125,9 +129,9 @@ class RcxLink : public BrickControl {
   // What runs pending events while a watch poll waits for its reply (unset: the screen's
   // DoEvents). The station holds the person's input back meanwhile, so that a click never
   // meets a link that is busy with a poll the person did not ask for; it is handled as soon
-  // as the poll is over. Once a watch poll has gone unanswered, the next ones run the screen's
-  // DoEvents instead: their wait is a whole reply time, and an exchange the person starts
-  // meanwhile could not reach the brick either.
+  // as the poll is over. The hold lasts at most LinkOptions::watchInputHoldMicros, and not at
+  // all once a watch poll has gone unanswered: then the wait is a whole reply time, and an
+  // exchange the person starts meanwhile could not reach the brick either.
   void SetWatchEvents(std::function<void()> events) { watchEvents_ = std::move(events); }
 
   // The bytes of each body downloaded so far, in order (for listings): kind, number, code.
@@ -326,6 +330,7 @@ class RcxLink : public BrickControl {
   std::function<void()> watchEvents_;
   bool watchPolling_ = false;
   bool watchAnswered_ = true;  // the last watch poll had its reply
+  uint32_t watchHoldUntilMs_ = 0;
 
   Encoder encoder_;
   Assembler assembler_;

@@ -15,7 +15,7 @@
 namespace tolle::link {
 
 void RcxLink::DoEvents() {
-  if (watchPolling_ && watchAnswered_ && watchEvents_) {
+  if (watchPolling_ && watchEvents_ && static_cast<int32_t>(NowMs() - watchHoldUntilMs_) < 0) {
     watchEvents_();
     return;
   }

@@ -40,6 +40,8 @@ std::optional<int16_t> RcxLink::WatchPoll(int16_t source, int16_t number) {
     return std::nullopt;
   }
   watchPolling_ = true;
+  const int64_t hold = watchAnswered_ ? options_.watchInputHoldMicros / 1000 : 0;
+  watchHoldUntilMs_ = NowMs() + static_cast<uint32_t>(hold);
   const auto reply = Exchange(request.bytes(), Traffic::kImmediate, 0, Patience::kOnce);
   watchPolling_ = false;
   watchAnswered_ = reply.has_value();

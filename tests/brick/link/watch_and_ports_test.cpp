@@ -67,9 +67,12 @@ TEST_F(WatchTest, PollsKeepTheirCadence) {
 // the poll waits, only the owner's watch events run (until a poll has gone unanswered), and a
 // Tick from inside them polls nothing.
 TEST_F(WatchTest, AGoneBrickIsTriedOncePerIntervalWithoutNesting) {
+  screen_.tickStep = 0;  // the input hold never runs out on its own here
   int rounds = 0;
+  uint32_t step = 0;
   link_->SetWatchEvents([&] {
     ++rounds;
+    screen_.ticks += step;
     link_->Tick();
   });
   link_->StartValueWatch(0, 1, 100);
@@ -91,6 +94,16 @@ TEST_F(WatchTest, AGoneBrickIsTriedOncePerIntervalWithoutNesting) {
   link_->Tick();
   EXPECT_EQ(events_.polls, (std::vector<bool>{false, false, true}));
   EXPECT_TRUE(events_.changes.empty());
+  // Held back for at most the hold time, even when the reply never comes.
+  ASSERT_TRUE(link_->PBTurnOff());
+  step = 10;
+  screen_.tickStep = 10;
+  const int heldRounds = rounds;
+  const int screenBefore = screen_.eventRounds;
+  screen_.ticks += 1000;
+  link_->Tick();
+  EXPECT_EQ(rounds - heldRounds, 10) << "100 ms of 10 ms rounds";
+  EXPECT_GT(screen_.eventRounds, screenBefore);
 }
 
 TEST_F(WatchTest, PbbrickHookRunsOnVariableChange) {
