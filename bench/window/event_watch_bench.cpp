@@ -73,6 +73,21 @@ void RunFor(int ms) {
   while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+// A key press posted by a timer after `afterMs` (so it may arrive while a watch poll waits),
+// and the milliseconds until the editor has it.
+double KeyLatency(QWidget* editor, const KeyCounter& keys, const QElapsedTimer& clock,
+                  int afterMs) {
+  const int seen = keys.presses;
+  qint64 posted = -1;
+  QTimer::singleShot(afterMs, [&] {
+    posted = clock.nsecsElapsed();
+    QCoreApplication::postEvent(editor, new QKeyEvent(QEvent::KeyPress, Qt::Key_Shift,
+                                                      Qt::NoModifier));
+  });
+  while (keys.presses == seen) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  return static_cast<double>(clock.nsecsElapsed() - posted) / 1e6;
+}
+
 void BM_EventWatch100ms(benchmark::State& state) {
   QTemporaryDir folder;
   std::ofstream(folder.filePath(QStringLiteral("RCX.CFG")).toStdString(), std::ios::binary)
@@ -142,25 +157,14 @@ void BM_EventWatch100ms(benchmark::State& state) {
     }
     detect.push_back(static_cast<double>(detectedAt - changed) / 1e6);
     // A key press at a random moment while the watch runs.
-    RunFor(static_cast<int>(random() % kIntervalMs));
-    const int seen = keys.presses;
-    const qint64 posted = clock.nsecsElapsed();
-    QCoreApplication::postEvent(editor, new QKeyEvent(QEvent::KeyPress, Qt::Key_Shift,
-                                                      Qt::NoModifier));
-    while (keys.presses == seen) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    input.push_back(static_cast<double>(clock.nsecsElapsed() - posted) / 1e6);
+    input.push_back(KeyLatency(editor, keys, clock, static_cast<int>(random() % kIntervalMs)));
   }
   // The brick gone: the watch keeps trying once per interval.
   brick.Spirit1().PBTurnOff();
   std::vector<double> inputGone;
   for (int i = 0; i < 20; ++i) {
-    RunFor(static_cast<int>(random() % kIntervalMs));
-    const int seen = keys.presses;
-    const qint64 posted = clock.nsecsElapsed();
-    QCoreApplication::postEvent(editor, new QKeyEvent(QEvent::KeyPress, Qt::Key_Shift,
-                                                      Qt::NoModifier));
-    while (keys.presses == seen) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    inputGone.push_back(static_cast<double>(clock.nsecsElapsed() - posted) / 1e6);
+    inputGone.push_back(
+        KeyLatency(editor, keys, clock, static_cast<int>(random() % kIntervalMs)));
   }
   sim.Brick().PowerOn();
   events.Stop();
