@@ -81,8 +81,8 @@ double KeyLatency(QWidget* editor, const KeyCounter& keys, const QElapsedTimer& 
   qint64 posted = -1;
   QTimer::singleShot(afterMs, [&] {
     posted = clock.nsecsElapsed();
-    QCoreApplication::postEvent(editor, new QKeyEvent(QEvent::KeyPress, Qt::Key_Shift,
-                                                      Qt::NoModifier));
+    QCoreApplication::postEvent(editor,
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier));
   });
   while (keys.presses == seen) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   return static_cast<double>(clock.nsecsElapsed() - posted) / 1e6;
@@ -163,8 +163,7 @@ void BM_EventWatch100ms(benchmark::State& state) {
   brick.Spirit1().PBTurnOff();
   std::vector<double> inputGone;
   for (int i = 0; i < 20; ++i) {
-    inputGone.push_back(
-        KeyLatency(editor, keys, clock, static_cast<int>(random() % kIntervalMs)));
+    inputGone.push_back(KeyLatency(editor, keys, clock, static_cast<int>(random() % kIntervalMs)));
   }
   sim.Brick().PowerOn();
   events.Stop();

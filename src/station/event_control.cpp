@@ -1,5 +1,6 @@
 #include "station/event_control.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
@@ -24,14 +25,20 @@ constexpr size_t kTopPosition = 93;
 constexpr int kCounterLimit = 999;
 constexpr size_t kExtensionLength = 4;
 
-int32_t Whole(std::string_view text) { return static_cast<int32_t>(NumericValue(text)); }
+// The whole part of a text's numeric value, held within the range of a Long.
+int32_t Whole(std::string_view text) {
+  constexpr double kLimit = 2'000'000'000;
+  return static_cast<int32_t>(std::clamp(NumericValue(text), -kLimit, kLimit));
+}
 
 int16_t OutputCode(bool view, int fileIndex) {
   if (view) return static_cast<int16_t>(EventOutput::kView);
   return static_cast<int16_t>(fileIndex + 1);
 }
 
-bool ToFile(int16_t code) { return code >= 1 && code <= 4; }
+bool ToFile(int16_t code) {
+  return code >= 1 && code <= 4;
+}
 
 EventMessage NoFile(std::string_view event) {
   std::string text(et::kNoFilePrefix);
@@ -104,22 +111,33 @@ struct SourceRule {
 
 std::optional<SourceRule> RuleFor(int source) {
   switch (source) {
-    case 0: return SourceRule{true, true, 0, 31, false};
-    case 1: return SourceRule{true, true, 0, 3, false};
-    case 3: return SourceRule{true, true, 0, 2, false};
+    case 0:
+      return SourceRule{true, true, 0, 31, false};
+    case 1:
+      return SourceRule{true, true, 0, 3, false};
+    case 3:
+      return SourceRule{true, true, 0, 2, false};
     case 5:
-    case 6: return SourceRule{false, true, 0, 1, false};
-    case 7: return SourceRule{false, true, 2, 2, false};
-    case 8: return SourceRule{true, false, 0, 0, true};
+    case 6:
+      return SourceRule{false, true, 0, 1, false};
+    case 7:
+      return SourceRule{false, true, 2, 2, false};
+    case 8:
+      return SourceRule{true, false, 0, 0, true};
     case 9:
     case 10:
-    case 11: return SourceRule{true, true, 0, 2, false};
+    case 11:
+      return SourceRule{true, true, 0, 2, false};
     case 12:
-    case 13: return SourceRule{true, false, 0, 2, false};
+    case 13:
+      return SourceRule{true, false, 0, 2, false};
     case 14:
-    case 15: return SourceRule{true, false, 0, 0, false};
-    case 16: return SourceRule{false, true, 0, 0, false};
-    default: return std::nullopt;
+    case 15:
+      return SourceRule{true, false, 0, 0, false};
+    case 16:
+      return SourceRule{false, true, 0, 0, false};
+    default:
+      return std::nullopt;
   }
 }
 
@@ -195,7 +213,9 @@ std::optional<DatalogRoom> DatalogRoomIn(const std::vector<int16_t>& map) {
   return room;
 }
 
-int32_t ShownMax(float max) { return static_cast<int32_t>(std::lround(max)); }
+int32_t ShownMax(float max) {
+  return static_cast<int32_t>(std::lround(max));
+}
 
 std::string AdvanceCounter(std::string_view counter) {
   int value = Whole(counter) + 1;
@@ -223,7 +243,7 @@ std::vector<std::string> FireLines(EventSettings& s) {
     return NumberedName(chosen, counter);
   };
   static constexpr std::array<std::string_view, 4> kOptions = {"NEW", "NEWLINE", "APPEND",
-                                                                "APPENDLINE"};
+                                                               "APPENDLINE"};
   const auto option = [](int16_t code) { return kOptions[static_cast<size_t>(code - 1)]; };
   if (s.gbPollEvent) {
     const std::string number = s.pollNumberBlank ? "" : std::to_string(s.giPollNumber);
@@ -258,10 +278,12 @@ std::vector<std::string> FireLines(EventSettings& s) {
 
 bool LaunchDue(const EventSettings& s) {
   switch (static_cast<ExecuteWhen>(s.giExecuteWhen)) {
-    case ExecuteWhen::kEveryTime: return true;
+    case ExecuteWhen::kEveryTime:
+      return true;
     case ExecuteWhen::kEveryN:
       return s.giExecuteEvery > 0 && (s.glEventCount + 1) % s.giExecuteEvery == 0;
-    case ExecuteWhen::kOnce: return s.glEventCount == 0;
+    case ExecuteWhen::kOnce:
+      return s.glEventCount == 0;
   }
   return false;
 }

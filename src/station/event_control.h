@@ -22,7 +22,13 @@
 namespace tolle::station {
 
 // The output choices of the poll, memory-map and datalog events.
-enum class EventOutput : int16_t { kNew = 1, kNewLine = 2, kAppend = 3, kAppendLine = 4, kView = 5 };
+enum class EventOutput : int16_t {
+  kNew = 1,
+  kNewLine = 2,
+  kAppend = 3,
+  kAppendLine = 4,
+  kView = 5
+};
 // When the program of the execute event is started.
 enum class ExecuteWhen : int16_t { kEveryTime = 1, kEveryN = 2, kOnce = 3 };
 

@@ -38,9 +38,9 @@ void FrmMain::ConnectEventControl() {
   eventControl_->onChange = [this] {
     if (frmEventControl_) frmEventControl_->ShowStatus();
     const std::optional<int32_t> interval = eventControl_->WatchInterval();
-    const int tick =
-        interval ? std::clamp(*interval / kTicksPerInterval, kFastestTickMs, kIdleTickMs)
-                 : kIdleTickMs;
+    const int tick = interval
+                         ? std::clamp(*interval / kTicksPerInterval, kFastestTickMs, kIdleTickMs)
+                         : kIdleTickMs;
     if (linkTick_.interval() != tick) linkTick_.setInterval(tick);
   };
   QPushButton* cmdEvent = toolButtons_.cmdEvent;

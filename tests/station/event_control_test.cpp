@@ -6,8 +6,8 @@
 
 #include <fstream>
 #include <functional>
-#include <utility>
 #include <iterator>
+#include <utility>
 
 #include "brick/link/pbbrick.h"
 #include "brick/link/sim_transport.h"
@@ -40,7 +40,8 @@ std::string Slurp(const std::filesystem::path& file) {
 
 class EventControlTest : public ::testing::Test {
  protected:
-  EventControlTest() : brick_(screen_, sim_), lang_(g_, screen_, brick_.Spirit1()), control_(lang_) {
+  EventControlTest()
+      : brick_(screen_, sim_), lang_(g_, screen_, brick_.Spirit1()), control_(lang_) {
     g_.giBrickType = 1;
     brick_.SetVariableChangeHook([this] {
       ++changes_;
@@ -315,28 +316,67 @@ TEST_F(EventControlTest, StartMessagesInOrder) {
        et::kNoTiming},
       {"time 10001", [](auto& in, auto&) { in.eventTime = "10001"; }, et::kTimingErrorTitle,
        et::kBadTiming},
-      {"time before poll", [&](auto& in, auto&) { in.eventTime = "20000"; poll(in, "2", "0"); },
+      {"time before poll",
+       [&](auto& in, auto&) {
+         in.eventTime = "20000";
+         poll(in, "2", "0");
+       },
        et::kTimingErrorTitle, et::kBadTiming},
       {"source 2", [&](auto& in, auto&) { poll(in, "2", "0"); }, et::kPollErrorTitle, et::kBadPoll},
       {"variable 32", [&](auto& in, auto&) { poll(in, "0", "32"); }, et::kPollErrorTitle,
        et::kBadPoll},
-      {"memmap file before poll", [&](auto& in, auto& s) {
-         in.memMap = true; in.memMapView = false; s.gsMemMapFile.clear(); poll(in, "2", "0"); },
-       et::kFileErrorTitle, "No file chosen for the MemMap event.  Please choose a file with File or set View."},
-      {"poll before datalog", [&](auto& in, auto&) { poll(in, "4", "0"); in.datalog = true; },
+      {"memmap file before poll",
+       [&](auto& in, auto& s) {
+         in.memMap = true;
+         in.memMapView = false;
+         s.gsMemMapFile.clear();
+         poll(in, "2", "0");
+       },
+       et::kFileErrorTitle,
+       "No file chosen for the MemMap event.  Please choose a file with File or set View."},
+      {"poll before datalog",
+       [&](auto& in, auto&) {
+         poll(in, "4", "0");
+         in.datalog = true;
+       },
        et::kPollErrorTitle, et::kBadPoll},
-      {"no size", [](auto& in, auto&) { in.datalog = true; in.size = ""; },
+      {"no size",
+       [](auto& in, auto&) {
+         in.datalog = true;
+         in.size = "";
+       },
        et::kDatalogErrorTitle, et::kNoDatalogSize},
-      {"size 0", [](auto& in, auto&) { in.datalog = true; in.size = "0"; },
+      {"size 0",
+       [](auto& in, auto&) {
+         in.datalog = true;
+         in.size = "0";
+       },
        et::kDatalogErrorTitle, et::kNoDatalogSize},
-      {"size 40000", [](auto& in, auto&) { in.datalog = true; in.size = "40000"; },
+      {"size 40000",
+       [](auto& in, auto&) {
+         in.datalog = true;
+         in.size = "40000";
+       },
        et::kDatalogSizeErrorTitle, et::kBadDatalogSize},
-      {"no program", [](auto& in, auto& s) { in.execute = true; s.gsExeFile.clear(); },
+      {"no program",
+       [](auto& in, auto& s) {
+         in.execute = true;
+         s.gsExeFile.clear();
+       },
        et::kExecuteErrorTitle, et::kNoProgram},
-      {"every 0 times", [](auto& in, auto& s) {
-         in.execute = true; s.gsExeFile = "/bin/true"; in.when = 1; in.every = "0"; },
+      {"every 0 times",
+       [](auto& in, auto& s) {
+         in.execute = true;
+         s.gsExeFile = "/bin/true";
+         in.when = 1;
+         in.every = "0";
+       },
        et::kExecuteErrorTitle, et::kBadEvery},
-      {"size above the room", [](auto& in, auto&) { in.datalog = true; in.size = "32000"; },
+      {"size above the room",
+       [](auto& in, auto&) {
+         in.datalog = true;
+         in.size = "32000";
+       },
        et::kDatalogSizeErrorTitle, et::kBadDatalogSize},
   };
   for (const Case& c : cases) {
@@ -439,9 +479,9 @@ TEST(EventRules, FireLinesInOrderWithTheirCounters) {
   s.gsMemMapFile = "M.DAT";
   s.giDatalogOutput = 5;
   s.giDatalogSize = 20;
-  EXPECT_EQ(FireLines(s), (std::vector<std::string>{"PollTo(0,5,C:\\P999.DAT,NEWLINE)",
-                                                    "MMapTo(M.DAT,APPEND)",
-                                                    "UploadDatalog(1,20)"}));
+  EXPECT_EQ(FireLines(s),
+            (std::vector<std::string>{"PollTo(0,5,C:\\P999.DAT,NEWLINE)", "MMapTo(M.DAT,APPEND)",
+                                      "UploadDatalog(1,20)"}));
   EXPECT_EQ(FireLines(s)[0], "PollTo(0,5,C:\\P000.DAT,NEWLINE)") << "after 999 comes 000";
   s.giPollSource = 8;
   s.pollNumberBlank = true;

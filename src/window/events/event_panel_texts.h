@@ -42,8 +42,8 @@ inline constexpr std::array<std::string_view, 4> kFileOptions = {"New", "New Lin
                                                                  "Append Line"};
 inline constexpr std::string_view kFileOptFrame = "FileOpt";
 inline constexpr std::array<std::string_view, 2> kLogOptions = {"All", "Value"};
-inline constexpr std::array<std::string_view, 3> kWhenOptions = {
-    "Every Time", "Every          times", "Once"};
+inline constexpr std::array<std::string_view, 3> kWhenOptions = {"Every Time",
+                                                                 "Every          times", "Once"};
 
 inline constexpr std::string_view kPollFrame = "Poll";
 inline constexpr std::string_view kMemMapFrame = "MemMap";

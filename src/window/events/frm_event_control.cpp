@@ -108,15 +108,14 @@ QRadioButton* FrmEventControl::Option(QButtonGroup* group, const QString& name,
 
 // View/File and the four file options of one event; View and Append are set.
 FrmEventControl::OutputGroup FrmEventControl::Outputs(QWidget* frame, const char* viewName,
-                                                      const char* fileName,
-                                                      const char* labelName) {
+                                                      const char* fileName, const char* labelName) {
   OutputGroup group;
   auto* views = new QButtonGroup(frame);
   auto* files = new QButtonGroup(frame);
-  group.view[0] = Option(views, QStringLiteral("%1_0").arg(QLatin1String(viewName)), et::kView,
-                         et::kViewTip);
-  group.view[1] = Option(views, QStringLiteral("%1_1").arg(QLatin1String(viewName)), et::kFile,
-                         et::kFileTip);
+  group.view[0] =
+      Option(views, QStringLiteral("%1_0").arg(QLatin1String(viewName)), et::kView, et::kViewTip);
+  group.view[1] =
+      Option(views, QStringLiteral("%1_1").arg(QLatin1String(viewName)), et::kFile, et::kFileTip);
   group.view[0]->setChecked(true);
   for (size_t i = 0; i < group.file.size(); ++i) {
     group.file[i] = Option(files, QStringLiteral("%1_%2").arg(QLatin1String(fileName)).arg(i),
@@ -205,8 +204,8 @@ void FrmEventControl::BuildControls() {
   auto* fo = new QHBoxLayout(fileOpt);
   auto* logGroup = new QButtonGroup(fileOpt);
   for (size_t i = 0; i < logOption_.size(); ++i) {
-    logOption_[i] = Option(logGroup, QStringLiteral("optDatalogFileOpt_%1").arg(i),
-                           et::kLogOptions[i]);
+    logOption_[i] =
+        Option(logGroup, QStringLiteral("optDatalogFileOpt_%1").arg(i), et::kLogOptions[i]);
     fo->addWidget(logOption_[i]);
   }
   logOption_[0]->setChecked(true);
@@ -283,8 +282,7 @@ void FrmEventControl::BuildControls() {
     });
   };
   chooser(poll_.view[1], et::kPollFile, &station::EventSettings::gsPollFile, poll_.chosen);
-  chooser(memMap_.view[1], et::kMemMapFile, &station::EventSettings::gsMemMapFile,
-          memMap_.chosen);
+  chooser(memMap_.view[1], et::kMemMapFile, &station::EventSettings::gsMemMapFile, memMap_.chosen);
   chooser(datalog_.view[1], et::kDatalogFile, &station::EventSettings::gsDatalogFile,
           datalog_.chosen);
   connect(cmdExe, &QPushButton::clicked, this, &FrmEventControl::ChooseProgram);

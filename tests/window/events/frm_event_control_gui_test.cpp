@@ -13,9 +13,9 @@
 #include <memory>
 
 #include "brick/link/pbbrick.h"
-#include "window/scripted_dialogs.h"
 #include "window/events/frm_event_control.h"
 #include "window/frm_main.h"
+#include "window/scripted_dialogs.h"
 
 namespace tolle {
 namespace {
@@ -62,9 +62,7 @@ struct Station {
                           : QPoint(6, button->height() / 2);
     QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, at);
   }
-  void SetVar0(int16_t value) {
-    QVERIFY(window->StationBrick()->Spirit1().SetVar(0, 2, value));
-  }
+  void SetVar0(int16_t value) { QVERIFY(window->StationBrick()->Spirit1().SetVar(0, 2, value)); }
   QString File(const char* name) const { return folder.filePath(QString::fromLatin1(name)); }
 
   QTemporaryDir folder;
@@ -102,8 +100,8 @@ class FrmEventControlTest : public QObject {
   void eventFireBoxesEnableTheirGroupsAndBoxesTakeDigitsOnly() {
     Station s;
     s.Click("chkDatalog");
-    for (const char* name : {"txtSize", "cmdMax", "Frame8", "optDatalogFileOpt_1",
-                             "optDatalogFile_3"}) {
+    for (const char* name :
+         {"txtSize", "cmdMax", "Frame8", "optDatalogFileOpt_1", "optDatalogFile_3"}) {
       QVERIFY2(s.Get<QWidget>(name)->isEnabled(), name);
     }
     QLineEdit* size = s.Get<QLineEdit>("txtSize");
