@@ -428,14 +428,14 @@ TEST(EventRules, PollSourceCheck) {
     bool accepted;
   };
   for (const Case& c : std::initializer_list<Case>{
-           {"0", "31", 1, true},  {"0", "32", 1, false}, {"1", "3", 0, true},
-           {"2", "0", 1, false},  {"4", "0", 0, false},  {"5", "1", 0, true},
-           {"5", "1", 1, false},  {"7", "2", 0, true},   {"7", "1", 0, false},
-           {"8", "", 1, true},    {"8", "", 0, false},   {"8", "0", 1, false},
-           {"9", "2", 0, true},   {"12", "2", 0, false}, {"13", "2", 1, true},
-           {"14", "0", 1, true},  {"15", "1", 1, false}, {"16", "0", 0, true},
-           {"16", "0", 1, false}, {"", "0", 1, false},   {"0", "", 1, false},
-           {"17", "0", 1, false}}) {
+           {"0", "31", 1, true},  {"0", "32", 1, false},         {"1", "3", 0, true},
+           {"2", "0", 1, false},  {"4", "0", 0, false},          {"5", "1", 0, true},
+           {"5", "1", 1, false},  {"7", "2", 0, true},           {"7", "1", 0, false},
+           {"8", "", 1, true},    {"8", "", 0, false},           {"8", "0", 1, false},
+           {"9", "2", 0, true},   {"12", "2", 0, false},         {"13", "2", 1, true},
+           {"14", "0", 1, true},  {"15", "1", 1, false},         {"16", "0", 0, true},
+           {"16", "0", 1, false}, {"", "0", 1, false},           {"0", "", 1, false},
+           {"17", "0", 1, false}, {"0", "99999999999", 1, false}}) {
     EXPECT_EQ(PollSourceAccepted(c.source, c.number, c.brick), c.accepted)
         << c.source << "," << c.number << " brick " << c.brick;
   }

@@ -254,7 +254,7 @@ void FrmEventControl::BuildControls() {
   outer->addWidget(lblEventStatus_);
 
   // Enabling rules: a group is usable while its Event Fire box is checked.
-  const auto rule = [this](QCheckBox* box, std::vector<QWidget*> members) {
+  const auto rule = [this](QCheckBox* box, const std::vector<QWidget*>& members) {
     for (QWidget* w : members) w->setEnabled(false);
     connect(box, &QCheckBox::toggled, this, [members](bool on) {
       for (QWidget* w : members) w->setEnabled(on);
