@@ -18,6 +18,7 @@
 #include "station/live_check.h"
 #include "window/data/frm_rcx_debug.h"
 #include "window/dialog_service.h"
+#include "window/events/frm_event_control.h"
 #include "window/frm_read_me.h"
 #include "window/ports_view.h"
 #include "window/program_editor.h"
@@ -375,6 +376,7 @@ void FrmMain::OnExit() {
   linkTick_.stop();
   screen_->CloseAll();
   if (frmReadMe_) frmReadMe_->close();
+  if (frmEventControl_) frmEventControl_->close();
   close();
   Q_EMIT Exited();
 }

@@ -17,6 +17,7 @@
 #include "language/language.h"
 #include "shared/globals.h"
 #include "shared/paths.h"
+#include "station/event_control.h"
 #include "station/program_document.h"
 #include "station/station.h"
 #include "window/key_hints.h"
@@ -40,6 +41,7 @@ class FrmRCXDebug;
 class FrmDirectControl;
 class FrmMusicMaker;
 class FrmRCXTest;
+class FrmEventControl;
 class FrmReadMe;
 class FrmSimBrick;
 class PortsView;
@@ -75,6 +77,8 @@ class FrmMain : public QMainWindow {
   bool Downloading() const { return downloading_; }
   // Closes the device of the station's own link, leaving the port as the link found it.
   void CloseLink();
+  // The event control: its settings, the watch and the fire.
+  station::EventControl& Events() { return *eventControl_; }
 
  Q_SIGNALS:
   // Exit has written the settings; the program ends.
@@ -205,6 +209,8 @@ class FrmMain : public QMainWindow {
   QPointer<FrmRCXTest> frmRCXTest_;
   QPointer<FrmDirectControl> frmDirectControl_;
   QPointer<FrmMusicMaker> frmMusicMaker_;
+  std::unique_ptr<station::EventControl> eventControl_;
+  QPointer<FrmEventControl> frmEventControl_;  // null again once the panel is closed
 };
 
 }  // namespace tolle

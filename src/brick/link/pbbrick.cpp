@@ -31,4 +31,8 @@ void PBBRICK::VariableChange(int16_t /*source*/, int16_t /*number*/) {
   if (variableChange_) variableChange_();
 }
 
+void PBBRICK::WatchPolled(int16_t /*source*/, int16_t /*number*/, bool answered) {
+  if (watchPolled_) watchPolled_(answered);
+}
+
 }  // namespace tolle::link

@@ -4,6 +4,7 @@
 //   DownloadDone(0)  -> system sound 2 on the brick, nothing shown
 //   DownloadDone(n)  -> a box titled with the program's name: "Error: " and the digit of n
 //   VariableChange   -> the hook the event control installs (nothing until then)
+//   WatchPolled      -> the hook that shows whether the watched brick answers
 #pragma once
 
 #include <functional>
@@ -26,14 +27,19 @@ class PBBRICK : public LinkEvents {
   RcxLink& Spirit1() { return link_; }
 
   void SetVariableChangeHook(std::function<void()> hook) { variableChange_ = std::move(hook); }
+  void SetWatchPolledHook(std::function<void(bool answered)> hook) {
+    watchPolled_ = std::move(hook);
+  }
 
   void DownloadDone(int16_t errorCode, int16_t unused) override;
   void VariableChange(int16_t source, int16_t number) override;
+  void WatchPolled(int16_t source, int16_t number, bool answered) override;
 
  private:
   ScreenPort& screen_;
   RcxLink link_;
   std::function<void()> variableChange_;
+  std::function<void(bool)> watchPolled_;
 };
 
 }  // namespace tolle::link

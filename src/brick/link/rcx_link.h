@@ -48,6 +48,9 @@ class LinkEvents {
   virtual void DownloadDone(int16_t errorCode, int16_t unused) = 0;
   // A watched value changed.
   virtual void VariableChange(int16_t source, int16_t number) = 0;
+  // A watch poll has been made: whether the brick answered it. A watch keeps polling a brick
+  // that stopped answering; this lets its owner show that meanwhile.
+  virtual void WatchPolled(int16_t /*source*/, int16_t /*number*/, bool /*answered*/) {}
 };
 
 // The codes DownloadDone reports for a failed firmware transfer. 3, 4 and 6 are the brick's
@@ -93,6 +96,10 @@ struct LinkOptions {
   bool quietGapFromStart = false;
   // The longest a single read waits before events get their turn.
   int64_t readSliceMicros = 20'000;
+  // The longest a watch poll holds the person's input back (see SetWatchEvents): about the
+  // line time of a poll and its reply through a 2400-baud tower. A reply later than that is
+  // unlikely to come.
+  int64_t watchInputHoldMicros = 100'000;
 };
 
 class RcxLink : public BrickControl {
@@ -114,8 +121,18 @@ class RcxLink : public BrickControl {
   protocol::BrickKind Kind() const { return kind_; }
 
   // Polls the watched values that are due (raising VariableChange on a change) and keeps a
-  // serial tower awake. The owner calls it from its idle time.
+  // serial tower awake. The owner calls it from its idle time, as often as the shortest watch
+  // interval asks for. A watch poll is made only while no other exchange runs, is tried once
+  // (a missed poll is simply made again at the next interval) and the next one is due one
+  // interval after the last was due, never sooner than one interval after it ended.
   void Tick();
+  // What runs pending events while a watch poll waits for its reply (unset: the screen's
+  // DoEvents). The station holds the person's input back meanwhile, so that a click never
+  // meets a link that is busy with a poll the person did not ask for; it is handled as soon
+  // as the poll is over. The hold lasts at most LinkOptions::watchInputHoldMicros, and not at
+  // all once a watch poll has gone unanswered: then the wait is a whole reply time, and an
+  // exchange the person starts meanwhile could not reach the brick either.
+  void SetWatchEvents(std::function<void()> events) { watchEvents_ = std::move(events); }
 
   // The bytes of each body downloaded so far, in order (for listings): kind, number, code.
   struct SentBody {
@@ -250,7 +267,7 @@ class RcxLink : public BrickControl {
   // The request channel (request_channel.cpp).
   // How long a request is retried: its traffic's retry count, or also for as long as the
   // download patience lasts (requests of a download under way, datalog uploads).
-  enum class Patience : uint8_t { kRetries, kDownload };
+  enum class Patience : uint8_t { kRetries, kDownload, kOnce };
   // One request and its reply data (empty for a request the brick never answers); nullopt
   // when no usable reply came after all attempts, with the cause in lastError_. lastAttempts_
   // tells how many attempts it made.
@@ -270,6 +287,8 @@ class RcxLink : public BrickControl {
 
   // The value watch (value_watch.cpp).
   uint32_t NowMs();
+  // One attempt at polling a watched value, events run by watchEvents_ meanwhile.
+  std::optional<int16_t> WatchPoll(int16_t source, int16_t number);
 
   // The firmware transfer (firmware_transfer.cpp).
   int16_t TransferFirmware(const std::string& fileName);
@@ -311,6 +330,10 @@ class RcxLink : public BrickControl {
 
   RetransmitCounters counters_;
   std::vector<Watch> watches_;
+  std::function<void()> watchEvents_;
+  bool watchPolling_ = false;
+  bool watchAnswered_ = true;  // the last watch poll had its reply
+  uint32_t watchHoldUntilMs_ = 0;
 
   Encoder encoder_;
   Assembler assembler_;

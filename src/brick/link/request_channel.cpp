@@ -15,6 +15,10 @@
 namespace tolle::link {
 
 void RcxLink::DoEvents() {
+  if (watchPolling_ && watchEvents_ && static_cast<int32_t>(NowMs() - watchHoldUntilMs_) < 0) {
+    watchEvents_();
+    return;
+  }
   if (screen_ != nullptr) screen_->DoEvents();
 }
 
@@ -194,6 +198,7 @@ std::optional<std::vector<uint8_t>> RcxLink::Exchange(std::span<const uint8_t> p
       traffic == Traffic::kDownload ? options_.downloadRetries : options_.immediateRetries;
   const int64_t firstAttempt = transport_->NowMicros();
   const auto mayRetry = [&](int attempt) {
+    if (patience == Patience::kOnce) return attempt == 0;
     if (attempt <= retries) return true;
     return patience == Patience::kDownload &&
            (attempt < options_.downloadPatienceAttempts ||
@@ -205,6 +210,8 @@ std::optional<std::vector<uint8_t>> RcxLink::Exchange(std::span<const uint8_t> p
   bool asked = false;
   bool firmwareMissing = false;
   const auto askRom = [&] {
+    // A watch poll is made again at its next interval; it asks the ROM nothing meanwhile.
+    if (patience == Patience::kOnce) return false;
     if (asked || deviceFailed_ || !brickAnswered_ || RomAnswers(request[0])) return false;
     asked = true;
     return FirmwareRuns() == false;

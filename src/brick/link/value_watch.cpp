@@ -1,9 +1,16 @@
 // The value watch: the host polls each watched value when it is due and raises
 // VariableChange when it differs from the value polled before. Nothing runs on its own; the
 // owner calls Tick() from its idle time.
+//
+// A watch shares the link with every other caller: it polls only while no exchange runs, so
+// bytes never interleave, and a poll is one attempt, so a brick that has gone costs one reply
+// time per interval and the watch simply tries again at the next one. Each poll is reported
+// through WatchPolled, answered or not. While a poll waits, the owner's watch events run (see
+// SetWatchEvents).
 #include <algorithm>
 
 #include "brick/link/rcx_link.h"
+#include "brick/protocol/replies.h"
 
 namespace tolle::link {
 
@@ -15,8 +22,9 @@ uint32_t RcxLink::NowMs() {
 
 void RcxLink::StartValueWatch(int16_t source, int16_t number, int32_t intervalMs) {
   StopValueWatch(source, number);
+  watchAnswered_ = true;
   Watch watch{source, number, std::max<int32_t>(intervalMs, 1), 0, std::nullopt};
-  watch.last = Poll(source, number);
+  watch.last = WatchPoll(source, number);
   watch.dueMs = NowMs() + static_cast<uint32_t>(watch.intervalMs);
   watches_.push_back(watch);
 }
@@ -25,26 +33,51 @@ void RcxLink::StopValueWatch(int16_t source, int16_t number) {
   std::erase_if(watches_, [&](const Watch& w) { return w.source == source && w.number == number; });
 }
 
+std::optional<int16_t> RcxLink::WatchPoll(int16_t source, int16_t number) {
+  const Instruction request = encoder_.Poll(source, number);
+  if (!request.ok()) {
+    Failed(request.error);
+    return std::nullopt;
+  }
+  watchPolling_ = true;
+  const int64_t hold = watchAnswered_ ? options_.watchInputHoldMicros / 1000 : 0;
+  watchHoldUntilMs_ = NowMs() + static_cast<uint32_t>(hold);
+  const auto reply = Exchange(request.bytes(), Traffic::kImmediate, 0, Patience::kOnce);
+  watchPolling_ = false;
+  watchAnswered_ = reply.has_value();
+  if (!reply) return std::nullopt;
+  const std::optional<int16_t> value = protocol::DecodeValue(*reply);
+  if (value && source == protocol::source::kWatch) return protocol::WatchAsHoursMinutes(*value);
+  return value;
+}
+
 void RcxLink::Tick() {
   if (busy_) return;
   if (transport_ != nullptr && transport_->IsOpen()) transport_->KeepAlive();
   for (size_t i = 0; i < watches_.size(); ++i) {
-    const uint32_t now = NowMs();
     // Unsigned difference: the tick count may wrap.
-    if (static_cast<int32_t>(now - watches_[i].dueMs) < 0) continue;
+    if (static_cast<int32_t>(NowMs() - watches_[i].dueMs) < 0) continue;
     const int16_t source = watches_[i].source;
     const int16_t number = watches_[i].number;
-    const std::optional<int16_t> value = Poll(source, number);
+    const uint32_t due = watches_[i].dueMs;
+    const std::optional<int16_t> value = WatchPoll(source, number);
     // The events may have stopped or started watches meanwhile; find ours again.
     auto it = std::find_if(watches_.begin(), watches_.end(), [&](const Watch& w) {
       return w.source == source && w.number == number;
     });
     if (it == watches_.end()) continue;
-    it->dueMs = NowMs() + static_cast<uint32_t>(it->intervalMs);
-    if (!value) continue;
-    const bool changed = it->last && *it->last != *value;
-    it->last = value;
-    if (changed && events_ != nullptr) events_->VariableChange(source, number);
+    // Polled again from inside the events (a watch restarted meanwhile): that poll counts.
+    if (it->dueMs != due) continue;
+    const auto interval = static_cast<uint32_t>(it->intervalMs);
+    it->dueMs = due + interval;
+    const uint32_t now = NowMs();
+    if (static_cast<int32_t>(now - it->dueMs) >= 0) it->dueMs = now + interval;
+    const bool changed = value && it->last && *it->last != *value;
+    if (value) it->last = value;
+    // The events may start or stop watches: `it` is not used after them.
+    if (events_ == nullptr) continue;
+    events_->WatchPolled(source, number, value.has_value());
+    if (changed) events_->VariableChange(source, number);
   }
 }
 
