@@ -87,8 +87,8 @@ std::string PollValueText(int index, int16_t value) {
 const std::vector<std::string>& PollIntervals() {
   static const std::vector<std::string> intervals = [] {
     std::vector<std::string> list{"1 second"};
-    for (int seconds : {2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 14, 16, 18, 20, 25, 30, 35, 40, 45, 50,
-                        55, 60}) {
+    for (int seconds :
+         {2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 14, 16, 18, 20, 25, 30, 35, 40, 45, 50, 55, 60}) {
       list.push_back(std::to_string(seconds) + " seconds");
     }
     return list;
@@ -113,7 +113,9 @@ void PollerState::CheckAll() {
   }
 }
 
-void PollerState::CheckNone() { ticked_.fill(false); }
+void PollerState::CheckNone() {
+  ticked_.fill(false);
+}
 
 void PollerState::ChooseInterval(std::string_view text) {
   // A text without a number leaves the timer as it was rather than at no interval at all.
@@ -131,9 +133,8 @@ std::string_view PollerState::RegularCaption() const {
 ReadFailure ClassifyReadFailure(std::string_view cause) {
   namespace link = tolle::link::text;
   if (cause == link::kLinkBusy) return ReadFailure::kLinkBusy;
-  for (std::string_view silent :
-       {link::kNoAnswer, link::kDamagedEcho, link::kNoFirmware, link::kNoSuchPort,
-        link::kNoTransport}) {
+  for (std::string_view silent : {link::kNoAnswer, link::kDamagedEcho, link::kNoFirmware,
+                                  link::kNoSuchPort, link::kNoTransport}) {
     if (StartsWith(cause, silent)) return ReadFailure::kBrickSilent;
   }
   return ReadFailure::kValueOnly;

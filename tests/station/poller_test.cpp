@@ -45,9 +45,9 @@ TEST(Poller, SlotsNameTheirSourceAndNumber) {
     int16_t source;
     int16_t number;
   } cases[] = {
-      {0, "Var 0", 0, 0},      {31, "Var 31", 0, 31},   {32, "Sensor 1", 9, 0},
-      {34, "Sensor 3", 9, 2},  {35, "Motor A", 3, 0},   {37, "Motor C", 3, 2},
-      {38, "Timer 0", 1, 0},   {41, "Timer 3", 1, 3},   {42, "Message", 15, 0},
+      {0, "Var 0", 0, 0},     {31, "Var 31", 0, 31}, {32, "Sensor 1", 9, 0},
+      {34, "Sensor 3", 9, 2}, {35, "Motor A", 3, 0}, {37, "Motor C", 3, 2},
+      {38, "Timer 0", 1, 0},  {41, "Timer 3", 1, 3}, {42, "Message", 15, 0},
   };
   for (const auto& c : cases) {
     const PollSlot& slot = PollSlots().at(static_cast<size_t>(c.index));
@@ -155,9 +155,10 @@ TEST(PollPass, ReadsTheTickedValuesInOrder) {
   f.brick.values = {{{0, 5}, -12}, {{3, 1}, 71}, {{15, 0}, 3}};
   const auto result = f.Run({42, 5, 36});
   ASSERT_TRUE(result);
-  EXPECT_EQ(f.brick.TakeCalls(), (std::vector<std::string>{"Poll(0,5)", "Poll(3,1)", "Poll(15,0)"}));
-  EXPECT_EQ(f.shown, (std::map<int, std::string>{
-                         {5, "-12"}, {36, "OFF Brake CCW Power: 7"}, {42, "3"}}));
+  EXPECT_EQ(f.brick.TakeCalls(),
+            (std::vector<std::string>{"Poll(0,5)", "Poll(3,1)", "Poll(15,0)"}));
+  EXPECT_EQ(f.shown,
+            (std::map<int, std::string>{{5, "-12"}, {36, "OFF Brake CCW Power: 7"}, {42, "3"}}));
   EXPECT_EQ(result->values.at(36), int16_t{71});
   EXPECT_FALSE(result->values.at(0));
   EXPECT_EQ(PassStatus(*result), "Last pass: 3 values read.");

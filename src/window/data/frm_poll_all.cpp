@@ -52,7 +52,9 @@ FrmPollAll::FrmPollAll(BrickControl& brick, const LinkSetup& setup, DialogServic
   ShowButtons();
 }
 
-FrmPollAll::~FrmPollAll() { tmrPoll_.stop(); }
+FrmPollAll::~FrmPollAll() {
+  tmrPoll_.stop();
+}
 
 void FrmPollAll::BuildControls() {
   auto* outer = new QHBoxLayout(this);

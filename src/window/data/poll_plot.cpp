@@ -31,7 +31,8 @@ PollPlot::PollPlot(QWidget* parent) : QChartView(new QChart, parent) {
 
 QLineSeries* PollPlot::MakeLine(int index) {
   auto* line = new QLineSeries(chart());
-  line->setName(QString::fromStdString(station::PollSlots().at(static_cast<size_t>(index)).caption));
+  line->setName(
+      QString::fromStdString(station::PollSlots().at(static_cast<size_t>(index)).caption));
   chart()->addSeries(line);
   line->attachAxis(time_);
   line->attachAxis(value_);

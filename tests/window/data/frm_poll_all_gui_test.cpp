@@ -17,11 +17,11 @@
 #include "brick/link/fault_transport.h"
 #include "brick/link/rcx_link.h"
 #include "brick/link/sim_transport.h"
-#include "window/scripted_dialogs.h"
 #include "support/fake_brick.h"
 #include "window/data/frm_poll_all.h"
 #include "window/data/poll_plot.h"
 #include "window/frm_main.h"
+#include "window/scripted_dialogs.h"
 
 namespace tolle {
 namespace {
@@ -38,13 +38,21 @@ T* Find(QWidget& window, const QString& name) {
   if (child == nullptr) qFatal("no widget named %s", qPrintable(name));
   return child;
 }
-QCheckBox* Box(QWidget& w, int i) { return Find<QCheckBox>(w, QStringLiteral("chkEnable_%1").arg(i)); }
-QLineEdit* Value(QWidget& w, int i) { return Find<QLineEdit>(w, QStringLiteral("txtPoll_%1").arg(i)); }
+QCheckBox* Box(QWidget& w, int i) {
+  return Find<QCheckBox>(w, QStringLiteral("chkEnable_%1").arg(i));
+}
+QLineEdit* Value(QWidget& w, int i) {
+  return Find<QLineEdit>(w, QStringLiteral("txtPoll_%1").arg(i));
+}
 QPushButton* Button(QWidget& w, const char* name) {
   return Find<QPushButton>(w, QString::fromLatin1(name));
 }
-void Click(QWidget& w, const char* name) { QTest::mouseClick(Button(w, name), Qt::LeftButton); }
-QString Status(QWidget& w) { return Find<QLabel>(w, QStringLiteral("lblPollStatus"))->text(); }
+void Click(QWidget& w, const char* name) {
+  QTest::mouseClick(Button(w, name), Qt::LeftButton);
+}
+QString Status(QWidget& w) {
+  return Find<QLabel>(w, QStringLiteral("lblPollStatus"))->text();
+}
 
 std::string ReadFile(const QString& path) {
   std::ifstream in(path.toStdString(), std::ios::binary);
@@ -112,18 +120,17 @@ void FrmPollAllTest::ControlsAsDesigned() {
   FakeBrick brick;
   Poller p(brick);
   FrmPollAll& w = *p.window;
-  const char* captions[] = {"Var 0", "Var 31", "Sensor 1", "Sensor 3", "Motor A", "Motor C",
-                            "Timer 0", "Timer 3", "Message"};
+  const char* captions[] = {"Var 0",   "Var 31",  "Sensor 1", "Sensor 3", "Motor A",
+                            "Motor C", "Timer 0", "Timer 3",  "Message"};
   const int indexes[] = {0, 31, 32, 34, 35, 37, 38, 41, 42};
   for (size_t k = 0; k < std::size(indexes); ++k) {
     QCOMPARE(Box(w, indexes[k])->text(), QString::fromLatin1(captions[k]));
     QVERIFY(Box(w, indexes[k])->isEnabled());
     QVERIFY(Value(w, indexes[k])->isReadOnly());
   }
-  for (auto [name, caption] : {std::pair{"cmdCheckAll", "Check All"},
-                               std::pair{"cmdCheckNone", "Check None"},
-                               std::pair{"cmdPollNow", "Poll Now"},
-                               std::pair{"cmdPollRegular", "Poll Regular"}}) {
+  for (auto [name, caption] :
+       {std::pair{"cmdCheckAll", "Check All"}, std::pair{"cmdCheckNone", "Check None"},
+        std::pair{"cmdPollNow", "Poll Now"}, std::pair{"cmdPollRegular", "Poll Regular"}}) {
     QCOMPARE(Button(w, name)->text(), QString::fromLatin1(caption));
     QVERIFY(Button(w, name)->isEnabled());
   }
