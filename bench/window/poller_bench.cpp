@@ -91,17 +91,24 @@ void BM_PlotAddPass(benchmark::State& state) {
   plot.resize(900, 600);
   plot.show();
   int second = 0;
-  for (; second < 3600; ++second) plot.AddPass(int64_t{second} * 1000, Sample(second));
+  std::vector<PollPlot::Pass> hour;
+  for (; second < state.range(0); ++second)
+    hour.push_back({int64_t{second} * 1000, Sample(second)});
+  plot.AddPasses(hour);
   QPixmap canvas(plot.size());
-  plot.render(&canvas);
+  plot.QWidget::render(&canvas);
   for (auto _ : state) {
     plot.AddPass(int64_t{second} * 1000, Sample(second));
     ++second;
-    plot.render(&canvas);
+    if (state.range(1) != 0) plot.QWidget::render(&canvas);
   }
   state.counters["points_per_line"] = second;
 }
-BENCHMARK(BM_PlotAddPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlotAddPass)
+    ->Args({60, 1})
+    ->Args({3600, 1})
+    ->Args({3600, 0})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tolle
