@@ -133,11 +133,13 @@ std::string_view PollerState::RegularCaption() const {
 ReadFailure ClassifyReadFailure(std::string_view cause) {
   namespace link = tolle::link::text;
   if (cause == link::kLinkBusy) return ReadFailure::kLinkBusy;
-  for (std::string_view silent : {link::kNoAnswer, link::kDamagedEcho, link::kNoFirmware,
-                                  link::kNoSuchPort, link::kNoTransport}) {
-    if (StartsWith(cause, silent)) return ReadFailure::kBrickSilent;
+  // The brick's reply was there (if unusable, damaged or a refusal), or nothing is known.
+  if (cause.empty() || StartsWith(cause, link::kDamagedReply) ||
+      StartsWith(cause, link::kBrickRefused)) {
+    return ReadFailure::kValueOnly;
   }
-  return ReadFailure::kValueOnly;
+  // No answer, no firmware, no tower echo, no device: every further read would fail the same way.
+  return ReadFailure::kBrickSilent;
 }
 
 std::optional<PollPassResult> PollPass::Run(const std::array<bool, kPollCount>& ticked,

@@ -5,8 +5,10 @@
 // A pass reads the ticked values in index order, one Poll each. A read that fails although the
 // brick answered (an unusable reply, a refused request) skips only its own value. A read that
 // fails because the brick did not answer ends the pass there: with the brick gone, every further
-// read would wait out the link's whole timeout. The link's failure cause tells the two apart;
-// a component that names no cause is taken to have had an answer, so the pass goes on.
+// read would wait out the link's whole timeout. The link's failure cause tells the two apart:
+// an unusable or damaged reply and a refusal had an answer; any other cause (no answer, no
+// firmware, a tower that echoes nothing, a device that cannot be opened) did not. A component
+// that names no cause is taken to have had an answer, so the pass goes on.
 //
 // The link lets window events run while it waits for a reply, so a click or a timer can ask
 // for a pass while one is running; such a request is refused, never nested.

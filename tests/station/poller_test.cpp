@@ -106,9 +106,11 @@ TEST(Poller, FailureCausesSayWhetherTheBrickAnswered) {
       {std::string(lt::kNoFirmware), ReadFailure::kBrickSilent},
       {std::string(lt::kNoSuchPort), ReadFailure::kBrickSilent},
       {std::string(lt::kNoTransport) + "/dev/ttyS0", ReadFailure::kBrickSilent},
+      {"/dev/ttyS0: the tower did not echo what was sent", ReadFailure::kBrickSilent},
+      {"/dev/usb/legousbtower0: No such device", ReadFailure::kBrickSilent},
       {std::string(lt::kLinkBusy), ReadFailure::kLinkBusy},
       {std::string(lt::kDamagedReply), ReadFailure::kValueOnly},
-      {std::string(lt::kBrickRefused), ReadFailure::kValueOnly},
+      {std::string(lt::kBrickRefused) + " (status 3)", ReadFailure::kValueOnly},
       {"", ReadFailure::kValueOnly},  // an unusable reply, or a component that names no cause
   };
   for (const auto& c : cases) EXPECT_EQ(ClassifyReadFailure(c.cause), c.failure) << c.cause;

@@ -83,10 +83,14 @@ void PollPlot::Draw() {
   if (!drawn) return;
   // Moving an axis redraws every line, so the axes move only when the data leaves them, and then
   // with room to spare.
-  if (lastSeconds_ > time_->max()) time_->setRange(0, std::max(1.0, lastSeconds_ * 1.25));
+  if (lastSeconds_ > time_->max()) {
+    time_->setRange(0, std::max(1.0, lastSeconds_ * 1.25));
+    time_->applyNiceNumbers();
+  }
   if (low_ < value_->min() || high_ > value_->max()) {
     const double margin = std::max(1.0, (high_ - low_) * 0.1);
     value_->setRange(low_ - margin, high_ + margin);
+    value_->applyNiceNumbers();
   }
 }
 
