@@ -62,7 +62,7 @@ std::string Hex2Bin(std::string_view hex) {
     if (c >= '0' && c <= '9') digit = c - '0';
     if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
     if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    if (digit >= 0) binary += kTable.substr(static_cast<size_t>(4 * digit), 4);
+    if (digit >= 0) binary += kTable.substr(4 * static_cast<size_t>(digit), 4);
   }
   return binary;
 }
