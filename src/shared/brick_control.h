@@ -58,6 +58,9 @@ class BrickControl {
   // request it waits on is answered or given up; it then answers false and raises no
   // DownloadDone. Nothing happens when no download runs.
   virtual void CancelTransfer() {}
+  // Whether an exchange with the brick is under way (a request, a download, a watch poll), so
+  // that a call made now would fail at once as "link busy".
+  virtual bool Busy() const { return false; }
   virtual void StartValueWatch(int16_t source, int16_t number, int32_t intervalMs) = 0;
   virtual void StopValueWatch(int16_t source, int16_t number) = 0;
   virtual bool SetPowerDownTime(int16_t minutes) = 0;

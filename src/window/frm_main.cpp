@@ -321,8 +321,10 @@ void FrmMain::OnActiveConnection(bool checked) {
 // A port that cannot be opened is an interruption: the check stops with its box. A brick that
 // does not answer only turns the lamp red.
 void FrmMain::OnConnectionTick() {
-  // A download holds the link; the check comes again at the next tick.
-  if (downloading_) return;
+  // A download or any other exchange under way (a window's request, a watch poll) holds the
+  // link; the check comes again at the next tick instead of taking the busy link for a broken
+  // line.
+  if (downloading_ || brick_->Busy()) return;
   const station::Connection connection = station::CheckConnection(*lang_);
   if (connection == station::Connection::kInterrupted) {
     PaintLamp(kLampRed);

@@ -183,6 +183,7 @@ class FakeBrick : public BrickControl {
   std::vector<std::string> calls;
 
   std::function<void(const std::string& call)> onCall;
+  bool Busy() const override { return busy_; }
 
   // Failures on demand.
   bool failNext = false;
@@ -201,6 +202,7 @@ class FakeBrick : public BrickControl {
   RetransmitStats longTermStats{};
 
  private:
+  bool busy_ = false;
   // Records the call; returns the text recorded.
   std::string Record(std::string_view name, std::initializer_list<int64_t> numbers,
                      std::string_view text = {}, bool withText = false) {
@@ -220,7 +222,12 @@ class FakeBrick : public BrickControl {
     }
     call += ')';
     calls.push_back(call);
-    if (onCall) onCall(call);
+    if (onCall) {
+      // The call is under way while onCall runs (a test that waits in it sees a busy link).
+      busy_ = true;
+      onCall(call);
+      busy_ = false;
+    }
     return call;
   }
 

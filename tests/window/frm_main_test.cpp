@@ -249,6 +249,28 @@ class FrmMainTest : public QObject {
              QStringLiteral("Not Connected"));
   }
 
+  // The live check that comes due while another exchange holds the link waits for a later tick
+  // instead of taking the busy link for a broken line.
+  void liveCheckWaitsWhileTheLinkIsBusy() {
+    Station station("0,0,1,0,0,0,\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
+    auto* timer = Find<QTimer>(*station.window, "tmrActiveConnection");
+    timer->setInterval(5);
+    size_t callsDuringBattery = 0;
+    station.brick.onCall = [&](const std::string& call) {
+      if (call != "PBBattery()") return;
+      const size_t before = station.brick.calls.size();
+      QTest::qWait(60);
+      callsDuringBattery = station.brick.calls.size() - before;
+    };
+    station.Click("cmdCheckBatteryStatus");
+    station.brick.onCall = nullptr;
+    QCOMPARE(callsDuringBattery, size_t{0});
+    QVERIFY(Find<QCheckBox>(*station.window, "chkActiveConnection")->isChecked());
+    QCOMPARE(station.dialogs.Titles(), std::vector<std::string>{"WARNING"});
+    const size_t after = station.brick.calls.size();
+    QTRY_VERIFY(station.brick.calls.size() > after);  // and the check goes on afterwards
+  }
+
   void liveCheckSavedOnWarnsAtEveryStartUp() {
     Station station("0,0,1,0,0,0,\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
     QCOMPARE(station.dialogs.Titles(), std::vector<std::string>{"WARNING"});

@@ -119,6 +119,7 @@ class RcxLink : public BrickControl {
   // The transport in use (nullptr before the link was opened).
   Transport* CurrentTransport() { return transport_; }
   protocol::BrickKind Kind() const { return kind_; }
+  bool Busy() const override { return busy_; }
 
   // Polls the watched values that are due (raising VariableChange on a change) and keeps a
   // serial tower awake. The owner calls it from its idle time, as often as the shortest watch
