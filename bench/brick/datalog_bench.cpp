@@ -18,6 +18,7 @@
 #include "brick/link/rcx_link.h"
 #include "brick/link/sim_transport.h"
 #include "station/datalog_retrieval.h"
+#include "support/counting_transport.h"
 #include "support/recording_screen.h"
 #include "support/sim_datalog.h"
 
@@ -27,31 +28,7 @@ using namespace tolle;
 
 constexpr int kRecords = 999;  // with entry 0: 1,000 entries
 
-// Counts the bytes that cross the line in both directions.
-class CountingTransport : public link::Transport {
- public:
-  explicit CountingTransport(link::Transport& inner) : inner_(inner) {}
-  bool Open() override { return inner_.Open(); }
-  void Close() override { inner_.Close(); }
-  bool IsOpen() const override { return inner_.IsOpen(); }
-  bool Write(std::span<const uint8_t> bytes) override {
-    count += bytes.size();
-    return inner_.Write(bytes);
-  }
-  bool Read(std::vector<uint8_t>& out, int64_t timeoutMicros) override {
-    const size_t before = out.size();
-    const bool ok = inner_.Read(out, timeoutMicros);
-    count += out.size() - before;
-    return ok;
-  }
-  void Discard() override { inner_.Discard(); }
-  void Wait(int64_t micros) override { inner_.Wait(micros); }
-  int64_t NowMicros() override { return inner_.NowMicros(); }
-  uint64_t count = 0;
-
- private:
-  link::Transport& inner_;
-};
+using testing::CountingTransport;
 
 void RunRetrieval(benchmark::State& state, link::SimTransport::Mode mode) {
   double tookMicros = 0;

@@ -18,36 +18,13 @@
 #include "brick/link/rcx_link.h"
 #include "brick/link/sim_transport.h"
 #include "station/poller.h"
+#include "support/counting_transport.h"
 #include "window/data/poll_plot.h"
 
 namespace tolle {
 namespace {
 
-// Counts the bytes that cross the line in both directions.
-class CountingTransport : public link::Transport {
- public:
-  explicit CountingTransport(link::Transport& inner) : inner_(inner) {}
-  bool Open() override { return inner_.Open(); }
-  void Close() override { inner_.Close(); }
-  bool IsOpen() const override { return inner_.IsOpen(); }
-  bool Write(std::span<const uint8_t> bytes) override {
-    count += bytes.size();
-    return inner_.Write(bytes);
-  }
-  bool Read(std::vector<uint8_t>& out, int64_t timeoutMicros) override {
-    const size_t before = out.size();
-    const bool ok = inner_.Read(out, timeoutMicros);
-    count += out.size() - before;
-    return ok;
-  }
-  void Discard() override { inner_.Discard(); }
-  void Wait(int64_t micros) override { inner_.Wait(micros); }
-  int64_t NowMicros() override { return inner_.NowMicros(); }
-  uint64_t count = 0;
-
- private:
-  link::Transport& inner_;
-};
+using testing::CountingTransport;
 
 void BM_PollPass43(benchmark::State& state) {
   double simMicros = 0;
@@ -112,12 +89,3 @@ BENCHMARK(BM_PlotAddPass)
 
 }  // namespace
 }  // namespace tolle
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -64,12 +64,3 @@ BENCHMARK(BM_SimBrickViewRefresh)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tolle
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

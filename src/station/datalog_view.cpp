@@ -3,26 +3,22 @@
 #include <map>
 #include <utility>
 
+#include "brick/protocol/instructions.h"
+
 namespace tolle::station {
 
 namespace {
 
-// The source kinds a datalog entry can come from.
-constexpr int16_t kVariableSource = 0;
-constexpr int16_t kTimerSource = 1;
-constexpr int16_t kSensorSource = 9;
-constexpr int16_t kWatchSource = 14;
-
 std::string SeriesName(int16_t type, int16_t number) {
   const std::string n = std::to_string(number);
   switch (type) {
-    case kVariableSource:
+    case protocol::source::kVariable:
       return "Variable " + n;
-    case kTimerSource:
+    case protocol::source::kTimer:
       return "Timer " + n;
-    case kSensorSource:
+    case protocol::source::kSensorValue:
       return "Sensor " + n;
-    case kWatchSource:
+    case protocol::source::kWatch:
       return "Watch";
     default:
       return "Type " + std::to_string(type) + " No. " + n;

@@ -3,17 +3,18 @@
 #include <charconv>
 
 #include "brick/link/link_messages.h"
+#include "brick/protocol/instructions.h"
 #include "station/poller_texts.h"
 
 namespace tolle::station {
 
 namespace {
 
-constexpr int16_t kSourceVariable = 0;
-constexpr int16_t kSourceTimer = 1;
-constexpr int16_t kSourceMotor = 3;
-constexpr int16_t kSourceSensor = 9;
-constexpr int16_t kSourceMessage = 15;
+constexpr int16_t kSourceVariable = protocol::source::kVariable;
+constexpr int16_t kSourceTimer = protocol::source::kTimer;
+constexpr int16_t kSourceMotor = protocol::source::kMotorStatus;
+constexpr int16_t kSourceSensor = protocol::source::kSensorValue;
+constexpr int16_t kSourceMessage = protocol::source::kMessage;
 
 std::array<PollSlot, kPollCount> MakeSlots() {
   std::array<PollSlot, kPollCount> slots;

@@ -26,6 +26,7 @@
 #include "brick/link/sim_transport.h"
 #include "scripted_dialogs.h"
 #include "support/fake_brick.h"
+#include "window/find_widget.h"
 #include "window/frm_compile.h"
 #include "window/frm_send_progress.h"
 #include "window/frm_splash.h"
@@ -50,12 +51,7 @@ void WriteFile(const QString& path, const std::string& bytes) {
 }
 
 // The child of that name; stops the test run loudly when it is missing.
-template <typename T>
-T* Find(QWidget& window, const char* name) {
-  T* child = window.findChild<T*>(QString::fromLatin1(name));
-  if (child == nullptr) qFatal("no widget named %s", name);
-  return child;
-}
+using testing::Find;
 
 // A station in a temporary folder, over a fake brick or (withLink) its own link.
 struct Station {

@@ -21,6 +21,7 @@
 #include "brick/link/pbbrick.h"
 #include "brick/link/sim_transport.h"
 #include "window/brick/frm_brick_settings.h"
+#include "window/find_widget.h"
 #include "window/frm_main.h"
 #include "window/frm_send_progress.h"
 #include "window/qt_screen.h"
@@ -31,12 +32,7 @@ namespace {
 
 using testing::ScriptedDialogs;
 
-template <typename T>
-T* Find(QWidget& window, const char* name) {
-  T* child = window.findChild<T*>(QString::fromLatin1(name));
-  if (child == nullptr) qFatal("no widget named %s", name);
-  return child;
-}
+using testing::Find;
 
 // The brick link needs its screen before the window exists: this one hands everything on to
 // the window's screen once it is there, and lets a test look at the progress reports.

@@ -20,6 +20,7 @@
 #include "window/data/frm_mem_map.h"
 #include "window/data/frm_rcx_debug.h"
 #include "window/data/frm_trans_statistics.h"
+#include "window/find_widget.h"
 #include "window/frm_main.h"
 #include "window/qt_screen.h"
 #include "window/scripted_dialogs.h"
@@ -30,12 +31,7 @@ namespace {
 using testing::FakeBrick;
 using testing::ScriptedDialogs;
 
-template <typename T>
-T* Find(QWidget& window, const char* name) {
-  T* child = window.findChild<T*>(QString::fromLatin1(name));
-  if (child == nullptr) qFatal("no widget named %s", name);
-  return child;
-}
+using testing::Find;
 
 // RCX.CFG with the brick type (0 CyberMaster, 1 RCX) and everything else at its first value.
 std::string Config(int brickType) {
@@ -287,16 +283,15 @@ class DataToolsTest : public QObject {
 
     station.Send(QStringLiteral("GetLongTermRetransmitStatistics()"));
     // Every exchange so far was answered at the first try.
-    QVERIFY(Find<QLabel>(*station.window->Screen().Statistics(), "lblDim1_0")->text().toInt() >=
-            4);
+    QVERIFY(Find<QLabel>(*station.window->Screen().Statistics(), "lblDim1_0")->text().toInt() >= 4);
 
     station.Send(QStringLiteral("PBTurnOff()"));
     QVERIFY(station.dialogs.asked.empty());
     station.Click("cmdMemMap");
     QCOMPARE(station.dialogs.Titles(), std::vector<std::string>{"Brick Communication Error"});
     station.Send(QStringLiteral("Poll(0,1)"));
-    QCOMPARE(station.dialogs.Titles(), (std::vector<std::string>{"Brick Communication Error",
-                                                                 "Brick Communication Error"}));
+    QCOMPARE(station.dialogs.Titles(),
+             (std::vector<std::string>{"Brick Communication Error", "Brick Communication Error"}));
     QCOMPARE(Find<QLabel>(station.Console(), "lblResult")->text(), QStringLiteral("Success"));
   }
 };

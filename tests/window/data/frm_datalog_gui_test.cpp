@@ -17,6 +17,7 @@
 #include "station/datalog_retrieval.h"
 #include "support/fake_brick.h"
 #include "window/data/frm_datalog.h"
+#include "window/find_widget.h"
 #include "window/frm_main.h"
 #include "window/frm_send_progress.h"
 #include "window/qt_screen.h"
@@ -37,12 +38,7 @@ std::string ReadFile(const QString& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-template <typename T>
-T* Find(QWidget& window, const char* name) {
-  T* child = window.findChild<T*>(QString::fromLatin1(name));
-  if (child == nullptr) qFatal("no widget named %s", name);
-  return child;
-}
+using testing::Find;
 
 // A datalog of `count` entries as the brick keeps it: entry 0 holds the count.
 std::vector<DatalogEntry> Log(int count) {

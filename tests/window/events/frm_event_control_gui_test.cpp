@@ -14,6 +14,7 @@
 
 #include "brick/link/pbbrick.h"
 #include "window/events/frm_event_control.h"
+#include "window/find_widget.h"
 #include "window/frm_main.h"
 #include "window/scripted_dialogs.h"
 
@@ -22,12 +23,7 @@ namespace {
 
 using testing::ScriptedDialogs;
 
-template <typename T>
-T* Find(QWidget& window, const char* name) {
-  T* child = window.findChild<T*>(QString::fromLatin1(name));
-  if (child == nullptr) qFatal("no widget named %s", name);
-  return child;
-}
+using testing::Find;
 
 std::string ReadFile(const QString& path) {
   std::ifstream in(path.toStdString(), std::ios::binary);

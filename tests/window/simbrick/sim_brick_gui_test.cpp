@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "brick/link/pbbrick.h"
+#include "window/find_widget.h"
 #include "window/frm_main.h"
 #include "window/scripted_dialogs.h"
 #include "window/simbrick/frm_sim_brick.h"
@@ -25,12 +26,7 @@ namespace {
 
 using testing::ScriptedDialogs;
 
-template <typename T>
-T* Find(QWidget& window, const char* name) {
-  T* child = window.findChild<T*>(QString::fromLatin1(name));
-  if (child == nullptr) qFatal("no widget named %s", name);
-  return child;
-}
+using testing::Find;
 
 // Motor A runs while the touch sensor on input 1 is pressed.
 constexpr const char* kTouchDrives =
