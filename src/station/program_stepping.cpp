@@ -132,11 +132,19 @@ void ProgramStepping::Run() {
   brick_->StartTask(0);
 }
 
+// The step is run at once, instruction by instruction, so the next line shows without
+// waiting for the clock: the brick runs ahead of the wall clock by the few instructions a line
+// takes. A step that needs longer (a wait, other busy tasks) goes on with the clock.
 void ProgramStepping::Step() {
   if (!debugger_) return;
   const bool idle = brick_->Tasks().RunningCount() == 0;
   debugger_->Step();
   if (idle) brick_->StartTask(0);
+  const sim::Vm& vm = brick_->Tasks();
+  for (int64_t ran = 0; ran < kStepAheadMicros && vm.RunningCount() > 0 && !vm.Paused();
+       ran += sim::Vm::kInstructionMicros) {
+    brick_->Advance(sim::Vm::kInstructionMicros);
+  }
 }
 
 void ProgramStepping::Continue() {

@@ -36,6 +36,9 @@ std::map<sim::BodyRef, protocol::LineMap> EditorLineMaps(
 
 class ProgramStepping {
  public:
+  // The brick time a step may run ahead of the clock to reach its line at once.
+  static constexpr int64_t kStepAheadMicros = 50'000;
+
   ProgramStepping();
   ~ProgramStepping();
 
