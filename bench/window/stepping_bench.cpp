@@ -3,6 +3,8 @@
 // one task alone and with nine more tasks busy beside it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include "brick/protocol/assembler.h"
 #include "station/program_stepping.h"
 
@@ -51,9 +53,8 @@ struct Program {
     a.Begin(kind, number);
     make(a);
     const Assembler::Result r = a.Finish();
-    const sim::BodyRef ref{kind == Assembler::BodyKind::kTask ? sim::BodyKind::kTask
-                                                              : sim::BodyKind::kSub,
-                           number};
+    const sim::BodyRef ref{
+        kind == Assembler::BodyKind::kTask ? sim::BodyKind::kTask : sim::BodyKind::kSub, number};
     brick.LoadBody(0, ref.kind, number, r.code);
     maps[ref] = r.lines;
   }
@@ -80,7 +81,9 @@ void BM_Step(benchmark::State& state) {
     lines += view.stoppedLine;
     benchmark::DoNotOptimize(view);
   }
-  benchmark::DoNotOptimize(lines);
+  // The mean line stopped at (lines 1..7 and 20 take turns), to show the steps move.
+  state.counters["mean_line"] =
+      static_cast<double>(lines) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
 }
 BENCHMARK(BM_Step)->Arg(0)->Arg(9)->Unit(benchmark::kMicrosecond);
 

@@ -1,8 +1,8 @@
 #include "window/program_editor.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
-#include <QAbstractTextDocumentLayout>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>

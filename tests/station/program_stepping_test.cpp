@@ -7,6 +7,7 @@
 
 #include "language/driver.h"
 #include "language/language.h"
+#include "station/sim_brick_view.h"
 #include "station/station.h"
 #include "support/recording_screen.h"
 #include "support/temp_folder.h"
@@ -26,9 +27,15 @@ const LinesCase kLinesCases[] = {
     {"DefineTakenOut", "#DEFINE X 1\na\n  #define Y 2\nb\n", "a\nb\n", {1, 3}},
     {"IncludeReplaced", "a\n#INCLUDE \"x\"\nb\n", "a\nx1\nx2\nb\n", {0, -1, -1, 2}},
     // An included line equal to a later editor line does not take that line.
-    {"IncludedLineEqualsALaterOne", "#include \"x\"\nEndIf()\nOn(0)\nEndIf()\n",
-     "EndIf()\nEndIf()\nOn(0)\nEndIf()\n", {-1, 1, 2, 3}},
-    {"ByteOrderMarkAndCrLf", "\xEF\xBB\xBF" "a\r\nb\r\n", "a\r\nb\r\n", {0, 1}},
+    {"IncludedLineEqualsALaterOne",
+     "#include \"x\"\nEndIf()\nOn(0)\nEndIf()\n",
+     "EndIf()\nEndIf()\nOn(0)\nEndIf()\n",
+     {-1, 1, 2, 3}},
+    {"ByteOrderMarkAndCrLf",
+     "\xEF\xBB\xBF"
+     "a\r\nb\r\n",
+     "a\r\nb\r\n",
+     {0, 1}},
 };
 
 class EditorLinesTest : public ::testing::TestWithParam<LinesCase> {};
@@ -71,9 +78,8 @@ class SteppingDownload : public ::testing::Test {
     brick = station.SimulatedBrick().Current();
     ASSERT_NE(brick, nullptr);
     stepping.Use(brick);
-    stepping.SetLineMaps(
-        EditorLineMaps(pb->Spirit1().TakeAssembledBodies(),
-                       EditorLines(kProgram, outcome.workingCopy)));
+    stepping.SetLineMaps(EditorLineMaps(pb->Spirit1().TakeAssembledBodies(),
+                                        EditorLines(kProgram, outcome.workingCopy)));
   }
 
   int RunAWhile() {
@@ -105,6 +111,7 @@ TEST_F(SteppingDownload, BreakpointOnAnEditorLineStopsThereEachPass) {
     EXPECT_TRUE(view.cont);
     EXPECT_TRUE(view.stop);
     EXPECT_EQ(view.status, "Stopped at line 7 in task 0");
+    EXPECT_EQ(ShowBrick(*brick).tasks, "Tasks running: 0 (held at a line)");
     stepping.Continue();
   }
   EXPECT_EQ(RunAWhile(), -1);

@@ -135,7 +135,7 @@ class Assembler {
   size_t maxBodyBytes_;
   BodyKind kind_ = BodyKind::kTask;
   int16_t number_ = 0;
-  std::vector<uint8_t> code_;  // straight-line bytes of all plain pieces
+  std::vector<uint8_t> code_;        // straight-line bytes of all plain pieces
   std::vector<LineMark> codeLines_;  // instruction starts in code_, with their lines
   int line_ = -1;
   std::vector<Piece> pieces_;

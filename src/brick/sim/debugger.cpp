@@ -81,8 +81,8 @@ bool Debugger::StopBefore(int task, BodyKind kind, int number, int pc) {
   Seen& seen = seen_[static_cast<size_t>(task)];
   // A task arrives at a line when it comes from another line or body, starts from the top,
   // or runs code without lines (there each instruction is a line).
-  const bool arrives = line != seen.line || body != seen.body || line == -1 ||
-                       (kind == BodyKind::kTask && pc == 0);
+  const bool arrives =
+      line != seen.line || body != seen.body || line == -1 || (kind == BodyKind::kTask && pc == 0);
   seen = {body, line};
   if (task == resumed_) {  // the instruction it was paused before now runs
     resumed_ = -1;

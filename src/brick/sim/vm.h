@@ -72,6 +72,7 @@ class Vm {
   uint64_t Executed() const { return executed_; }
 
   void SetStopHook(StopHook* hook) { hook_ = hook; }
+  StopHook* Hook() const { return hook_; }
   bool Paused() const { return paused_; }
   // The task the VM paused before (-1 when not paused).
   int PausedTask() const { return paused_ ? pausedTask_ : -1; }

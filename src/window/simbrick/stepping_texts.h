@@ -6,7 +6,8 @@
 namespace tolle::steptext {
 
 inline constexpr text::ControlText kRun{
-    "cmdRun", "Run", "Starts the downloaded program on the simulated brick; it stops at breakpoints"};
+    "cmdRun", "Run",
+    "Starts the downloaded program on the simulated brick; it stops at breakpoints"};
 inline constexpr text::ControlText kStep{
     "cmdStep", "Step",
     "Runs the program to its next line (into a subroutine it calls), or starts it and stops at "

@@ -473,7 +473,6 @@ TEST(Assembler, BeginStartsAFreshBody) {
   EXPECT_EQ(a.number(), 2);
 }
 
-
 // The line map: every instruction of the laid-out body, branches included, is marked at its
 // start with the line it was added under, in both branch forms (widening moves later marks).
 TEST(LineMap, MarksEveryInstructionWithItsLine) {

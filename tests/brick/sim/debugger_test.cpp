@@ -115,7 +115,7 @@ TEST_F(Stepping, StepMovesLineByLineIntoTheSubroutineAndThroughLoopAndIf) {
   brick.StartTask(0);
   ASSERT_EQ(Run(), 1);
   const std::vector<int> expected = {2, 3, 4, 20, 21, 5, 2, 3, 4, 20, 21, 5,
-                                     2, 3, 4, 20, 21, 5, 2,  6, 7, 8, 11};
+                                     2, 3, 4, 20, 21, 5, 2, 6, 7, 8,  11};
   std::vector<int> lines;
   std::vector<int> atLine3;
   for (size_t i = 0; i < expected.size(); ++i) {
