@@ -30,7 +30,7 @@ class Vm {
  public:
   // Debugging: a hook, while one is set, is asked before each instruction a task is about to
   // execute; when it answers true the whole VM pauses before that instruction (every task
-  // stands still, the clock goes on) until Resume.
+  // stands still, the clock goes on) until Resume. RunInstructions (benchmarks) does not ask.
   class StopHook {
    public:
     virtual ~StopHook() = default;
