@@ -14,9 +14,12 @@ bool RunLineLoop(Language& lang, std::string_view text, bool stopAtFailure,
   bool allValid = true;
   LineReader reader(text);
   std::string_view raw;
+  int32_t number = -1;
   while (reader.Next(raw)) {
+    ++number;
     const std::string_view line = PrepareLine(raw);
     if (line.empty()) continue;
+    lang.brick.SourceLine(number);
     if (StartsWithUpper(line, "BEGIN")) {
       lang.g.gbProgramMode = true;
     } else if (StartsWithUpper(line, "ENDOF")) {

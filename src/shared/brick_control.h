@@ -40,6 +40,9 @@ class BrickControl {
   virtual void BrickKind(int32_t kind) = 0;
   virtual void BrickLinkType(int32_t type) = 0;
   virtual bool OpenLink() = 0;
+  // The program line (0-based, in the text being sent) the operations that follow come from,
+  // so a body can tell which of its instructions each line made. Ignored by default.
+  virtual void SourceLine(int32_t /*line*/) {}
   virtual bool IsBrickAlive() = 0;
 
   // Queries.

@@ -158,6 +158,7 @@ BrickShown ShowBrick(const sim::SimBrick& brick) {
     tasks += (tasks.empty() ? "" : ", ") + std::to_string(task);
   }
   shown.tasks = tasks.empty() ? "No task running" : "Tasks running: " + tasks;
+  if (brick.Tasks().Paused()) shown.tasks += " (held at a line)";  // stepping through them
   char battery[16];
   std::snprintf(battery, sizeof battery, "%.2f V", state.batteryMillivolts / 1000.0);
   shown.battery = battery;

@@ -121,7 +121,11 @@ void FrmMain::BuildControls() {
   // Centre: the editor.
   txtProgram_ = new ProgramEditor(this);
   colorer_ = std::make_unique<SyntaxColorer>(*txtProgram_->document());
-  outer->addWidget(txtProgram_, 1);
+  auto* centre = new QVBoxLayout;
+  centre->addWidget(txtProgram_, 1);
+  stepBar_ = new QWidget(this);
+  centre->addWidget(stepBar_);
+  outer->addLayout(centre, 1);
 
   // Right: link settings, brick panel, other windows.
   auto* right = new QVBoxLayout;

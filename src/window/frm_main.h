@@ -19,6 +19,7 @@
 #include "shared/paths.h"
 #include "station/event_control.h"
 #include "station/program_document.h"
+#include "station/program_stepping.h"
 #include "station/station.h"
 #include "window/key_hints.h"
 #include "window/texts.h"
@@ -138,6 +139,12 @@ class FrmMain : public QMainWindow {
   // The simulated brick's window and its button (frm_main_simbrick.cpp).
   void ConnectSimBrick();
   void UpdateSimBrickButton();
+  // Stepping through the program on the simulated brick (frm_main_stepping.cpp).
+  void ConnectStepping();
+  void UpdateSteppingUse();
+  void ShowStepping();
+  void KeepLineMaps(const std::vector<link::RcxLink::SentBody>& bodies,
+                    const std::string& editorText, const std::string& sentText);
 
   // Check, download, colouring.
   void OnSyntax();
@@ -205,6 +212,16 @@ class FrmMain : public QMainWindow {
   std::unique_ptr<FrmRCXDebug> frmRCXDebug_;
   QPushButton* cmdSimBrick_ = nullptr;
   QPointer<FrmSimBrick> frmSimBrick_;
+  station::ProgramStepping stepping_;
+  QWidget* stepBar_ = nullptr;
+  struct {
+    QPushButton* cmdRun = nullptr;
+    QPushButton* cmdStep = nullptr;
+    QPushButton* cmdContinue = nullptr;
+    QPushButton* cmdStop = nullptr;
+    QLabel* lblStepStatus = nullptr;
+  } stepControls_;
+  QTimer stepTick_;
   // The panels, made on their first opening (frm_main_panels.cpp).
   QPointer<FrmRCXTest> frmRCXTest_;
   QPointer<FrmDirectControl> frmDirectControl_;

@@ -135,11 +135,13 @@ void FrmMain::OnDownload() {
   if (pbBrick_) pbBrick_->Spirit1().TakeAssembledBodies();  // those of earlier commands
   const auto started = std::chrono::steady_clock::now();
   downloading_ = true;
-  const DownloadOutcome outcome =
-      RunDownload(*lang_, Utf8(txtProgram_->toPlainText()), document_.Folder());
+  const std::string editorText = Utf8(txtProgram_->toPlainText());
+  const DownloadOutcome outcome = RunDownload(*lang_, editorText, document_.Folder());
   downloading_ = false;
-  const size_t bytes =
-      pbBrick_ ? station::ProgramBytes(pbBrick_->Spirit1().TakeAssembledBodies()) : 0;
+  const auto bodies =
+      pbBrick_ ? pbBrick_->Spirit1().TakeAssembledBodies() : std::vector<link::RcxLink::SentBody>{};
+  if (outcome.sendingStarted) KeepLineMaps(bodies, editorText, outcome.workingCopy);
+  const size_t bytes = station::ProgramBytes(bodies);
   const auto status = station::DownloadStatus(outcome, Settings(), bytes,
                                               std::chrono::steady_clock::now() - started);
   if (status) panels_[0]->setText(ToQString(*status));

@@ -35,6 +35,7 @@ void FrmMain::ConnectSimBrick() {
     frmSimBrick_->raise();
   });
   UpdateSimBrickButton();
+  ConnectStepping();
 }
 
 void FrmMain::UpdateSimBrickButton() {
@@ -42,6 +43,7 @@ void FrmMain::UpdateSimBrickButton() {
   const int16_t port = LinkSetupFor(static_cast<int16_t>(index < 0 ? 0 : index), 0).comPort;
   cmdSimBrick_->setEnabled(station::KindOfDevice(station_.Ports().Device(port)) ==
                            station::DeviceKind::kSimulated);
+  if (stepControls_.cmdRun != nullptr) UpdateSteppingUse();  // once the controls are made
 }
 
 }  // namespace tolle

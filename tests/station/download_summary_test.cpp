@@ -18,10 +18,10 @@ TEST(DownloadSummary, OneLineOfWhatWentWhere) {
 // A body sent twice (a task defined again) is on the brick once, as its last version.
 TEST(DownloadSummary, EachBodyCountsOnceAsItsLastVersion) {
   const std::vector<link::RcxLink::SentBody> bodies = {
-      {BodyKind::kTask, 0, {1, 2, 3, 4, 5}},
-      {BodyKind::kSub, 0, {1, 2}},
-      {BodyKind::kTask, 0, {1, 2, 3}},
-      {BodyKind::kTask, 1, {1}},
+      {BodyKind::kTask, 0, {1, 2, 3, 4, 5}, {}},
+      {BodyKind::kSub, 0, {1, 2}, {}},
+      {BodyKind::kTask, 0, {1, 2, 3}, {}},
+      {BodyKind::kTask, 1, {1}, {}},
   };
   EXPECT_EQ(ProgramBytes(bodies), 6u);
   EXPECT_EQ(ProgramBytes({}), 0u);

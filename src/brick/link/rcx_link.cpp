@@ -425,7 +425,7 @@ bool RcxLink::End(Assembler::BodyKind kind, bool download) {
   inBody_ = false;
   const Assembler::Result body = assembler_.Finish();
   if (!body.ok()) return Failed(body.error);
-  assembled_.push_back({kind, assembler_.number(), body.code});
+  assembled_.push_back({kind, assembler_.number(), body.code, body.lines});
   if (!download) return true;
   return DownloadBody(kind, assembler_.number(), body.code);
 }

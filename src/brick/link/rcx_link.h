@@ -140,6 +140,7 @@ class RcxLink : public BrickControl {
     protocol::Assembler::BodyKind kind;
     int16_t number;
     std::vector<uint8_t> code;
+    protocol::LineMap lines;  // where its instructions start, and their program lines
   };
   // Bodies assembled by the end operations since the last call (downloaded or not).
   std::vector<SentBody> TakeAssembledBodies();
@@ -151,6 +152,7 @@ class RcxLink : public BrickControl {
   void BrickKind(int32_t kind) override;
   void BrickLinkType(int32_t type) override { linkType_ = type; }
   bool OpenLink() override;
+  void SourceLine(int32_t line) override { assembler_.SetLine(line); }
   bool IsBrickAlive() override;
 
   std::optional<int16_t> Poll(int16_t source, int16_t number) override;

@@ -1,5 +1,8 @@
 #include "brick/protocol/assembler.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "brick/protocol/wire_values.h"
 
 namespace tolle::protocol {
@@ -24,6 +27,12 @@ bool StationRelation(int relOp, int a, int b) {
 
 }  // namespace
 
+int LineAt(const LineMap& map, int offset) {
+  auto after = std::upper_bound(map.begin(), map.end(), offset,
+                                [](int at, const LineMark& mark) { return at < mark.offset; });
+  return after == map.begin() ? -1 : std::prev(after)->line;
+}
+
 Assembler::Assembler(BrickKind brick, size_t maxBodyBytes)
     : encoder_(brick), maxBodyBytes_(maxBodyBytes) {}
 
@@ -31,6 +40,7 @@ void Assembler::Begin(BodyKind kind, int16_t number) {
   kind_ = kind;
   number_ = number;
   code_.clear();
+  codeLines_.clear();
   pieces_.clear();
   labelPiece_.clear();
   blocks_.clear();
@@ -66,6 +76,7 @@ std::string Assembler::Append(const Instruction& inst) {
     pieces_.push_back(piece);
     openLabel_ = false;
   }
+  codeLines_.push_back({static_cast<uint16_t>(code_.size()), line_});
   code_.insert(code_.end(), inst.code.begin(), inst.code.begin() + inst.size);
   pieces_.back().codeSize += inst.size;
   minSize_ += inst.size;
@@ -90,6 +101,7 @@ std::string Assembler::AddBranch(BranchKind kind, int label, const std::array<ui
   piece.kind = kind;
   piece.test = test;
   piece.label = label;
+  piece.line = line_;
   pieces_.push_back(piece);
   minSize_ += size;
   return {};
@@ -278,14 +290,20 @@ Assembler::Result Assembler::Finish() const {
 
   std::vector<uint8_t>& out = result.code;
   out.reserve(addr[n]);
+  auto mark = codeLines_.begin();
   for (size_t i = 0; i < n; ++i) {
     const Piece& p = pieces_[i];
     if (!p.branch) {
+      for (; mark != codeLines_.end() && mark->offset < p.codeStart + p.codeSize; ++mark) {
+        result.lines.push_back(
+            {static_cast<uint16_t>(addr[i] + (mark->offset - p.codeStart)), mark->line});
+      }
       out.insert(out.end(), code_.begin() + p.codeStart, code_.begin() + p.codeStart + p.codeSize);
       continue;
     }
     int32_t from = static_cast<int32_t>(addr[i]) + (p.kind == BranchKind::kTest ? 6 : 1);
     int32_t offset = target(p) - from;
+    result.lines.push_back({static_cast<uint16_t>(addr[i]), p.line});
     switch (p.kind) {
       case BranchKind::kTest:
         out.push_back(far[i] ? op::kTestFar : op::kTestNear);

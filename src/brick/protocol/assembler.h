@@ -22,6 +22,10 @@
 // ("<=" <-> ">="). With two constants the relation is decided here: a true If or While costs
 // nothing, a false one becomes a plain jump, so the program behaves as written.
 //
+// Line map: SetLine names the program line the following operations come from; every
+// instruction the body gets (branches included) is marked with the line current when it was
+// added, and Finish answers, with the bytes, where each instruction starts and its line.
+//
 // Errors are values: every method answers an empty text when it took the operation, or the
 // reason it did not (the body is unchanged then).
 #pragma once
@@ -41,6 +45,17 @@ inline constexpr size_t kMaxBodyBytes = 0x1800;
 // The brick has four loop counters.
 inline constexpr int kMaxLoopNesting = 4;
 
+// Where an instruction of a body starts, and the program line it was made from (-1: none).
+struct LineMark {
+  uint16_t offset = 0;
+  int line = -1;
+  friend bool operator==(const LineMark&, const LineMark&) = default;
+};
+// The marks of one body in the order of their offsets.
+using LineMap = std::vector<LineMark>;
+// The line of the instruction that covers `offset` (-1 when none does).
+int LineAt(const LineMap& map, int offset);
+
 class Assembler {
  public:
   enum class BodyKind : uint8_t { kTask, kSub };
@@ -55,6 +70,7 @@ class Assembler {
   // Lays the body out and answers its bytes, or an error (unclosed block, body too large).
   struct Result {
     std::vector<uint8_t> code;
+    LineMap lines;
     std::string error;
     bool ok() const { return error.empty(); }
   };
@@ -63,6 +79,9 @@ class Assembler {
   // Use the long branch forms everywhere (valid bytecode too; for comparisons with bodies that
   // were laid out that way).
   void SetAlwaysLong(bool alwaysLong) { alwaysLong_ = alwaysLong; }
+
+  // The program line of the operations added from now on (kept across Begin).
+  void SetLine(int line) { line_ = line; }
 
   // Appends a straight-line instruction, made by the encoder (the brick-control operation of
   // the same name); an instruction that cannot stand in a body, or a failed encoding, is
@@ -91,6 +110,7 @@ class Assembler {
     BranchKind kind = BranchKind::kJump;
     std::array<uint8_t, 5> test{};  // test operands: rel<<6|src1, src2, num1 lo, num1 hi, num2
     int label = -1;
+    int line = -1;  // branch: its line
   };
   enum class BlockKind : uint8_t { kIf, kElse, kWhile, kLoop };
   struct Block {
@@ -115,7 +135,9 @@ class Assembler {
   size_t maxBodyBytes_;
   BodyKind kind_ = BodyKind::kTask;
   int16_t number_ = 0;
-  std::vector<uint8_t> code_;  // straight-line bytes of all plain pieces
+  std::vector<uint8_t> code_;        // straight-line bytes of all plain pieces
+  std::vector<LineMark> codeLines_;  // instruction starts in code_, with their lines
+  int line_ = -1;
   std::vector<Piece> pieces_;
   std::vector<uint32_t> labelPiece_;  // label -> index of the piece it stands before
   std::vector<Block> blocks_;

@@ -412,7 +412,9 @@ void SimBrick::Reset() {
   state_.nowMicros = now;
   state_.watchSetAt = now;
   state_.timerStart.fill(now);
+  Vm::StopHook* hook = vm_.Hook();  // a debugger stays attached to the brick
   vm_ = Vm(state_.kind);
+  vm_.SetStopHook(hook);
   firmware_ = FirmwareStage::kAbsent;
   download_.Cancel();
   hasLastRequest_ = false;

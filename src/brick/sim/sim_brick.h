@@ -97,6 +97,8 @@ class SimBrick {
   // --- Inspection ---
   const BrickState& State() const { return state_; }
   const Vm& Tasks() const { return vm_; }
+  // The VM itself, for the debugger (debugger.h).
+  Vm& MutableTasks() { return vm_; }
   BrickKind Kind() const { return state_.kind; }
   int16_t Variable(int number) const;
   bool FirmwareRunning() const { return firmware_ == FirmwareStage::kRunning; }

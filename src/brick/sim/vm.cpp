@@ -40,6 +40,25 @@ void Vm::StartTask(BrickState& state, int number) {
 void Vm::Stop(Task& task) {
   if (task.running) --runningCount_;
   task.running = false;
+  if (runningCount_ == 0) paused_ = false;  // nothing is left to hold
+}
+
+std::optional<Vm::Position> Vm::PositionOf(int number) const {
+  if (!Running(number)) return std::nullopt;
+  const Task& task = tasks_[static_cast<size_t>(number)];
+  if (task.inSub) return Position{BodyKind::kSub, task.sub, task.pc};
+  return Position{BodyKind::kTask, number, task.pc};
+}
+
+bool Vm::StopsBefore(int t) {
+  const Task& task = tasks_[static_cast<size_t>(t)];
+  const bool stop = task.inSub ? hook_->StopBefore(t, BodyKind::kSub, task.sub, task.pc)
+                               : hook_->StopBefore(t, BodyKind::kTask, t, task.pc);
+  if (stop) {
+    paused_ = true;
+    pausedTask_ = t;
+  }
+  return stop;
 }
 
 void Vm::StopTask(int number) {
@@ -75,11 +94,17 @@ bool Vm::Round(BrickState& state, int64_t untilMicros, int64_t& earliest) {
   int cursor = cursor_;  // a local: the compiler need not store it on every turn
   for (int k = 0; k < kMaxTasks && state.nowMicros < untilMicros; ++k) {
     Task& task = tasks_[static_cast<size_t>(cursor)];
+    const int at = cursor;
     cursor = cursor + 1 == kMaxTasks ? 0 : cursor + 1;
     if (!task.running) continue;
     if (task.wakeAt > state.nowMicros) {
       earliest = std::min(earliest, task.wakeAt);
       continue;
+    }
+    if (hook_ != nullptr && StopsBefore(at)) {
+      cursor = at;  // the paused task goes first when the VM resumes
+      ran = true;
+      break;
     }
     Step(state, task);
     state.nowMicros += kInstructionMicros;
@@ -90,7 +115,7 @@ bool Vm::Round(BrickState& state, int64_t untilMicros, int64_t& earliest) {
 }
 
 void Vm::RunUntil(BrickState& state, int64_t untilMicros) {
-  while (state.nowMicros < untilMicros && state.poweredOn && runningCount_ > 0) {
+  while (state.nowMicros < untilMicros && state.poweredOn && runningCount_ > 0 && !paused_) {
     int64_t earliest = std::numeric_limits<int64_t>::max();
     if (!Round(state, untilMicros, earliest) && state.nowMicros < untilMicros) {
       state.nowMicros = std::min(untilMicros, earliest);

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "brick/protocol/operands.h"
 #include "brick/sim/brick_state.h"
@@ -27,6 +28,21 @@ namespace tolle::sim {
 
 class Vm {
  public:
+  // Debugging: a hook, while one is set, is asked before each instruction a task is about to
+  // execute; when it answers true the whole VM pauses before that instruction (every task
+  // stands still, the clock goes on) until Resume. RunInstructions (benchmarks) does not ask.
+  class StopHook {
+   public:
+    virtual ~StopHook() = default;
+    virtual bool StopBefore(int task, BodyKind kind, int number, int pc) = 0;
+  };
+  // What a running task executes next: its body (its own or a subroutine) and offset.
+  struct Position {
+    BodyKind kind = BodyKind::kTask;
+    int number = 0;
+    int pc = 0;
+  };
+
   explicit Vm(BrickKind kind);
 
   static constexpr int kMaxTasks = 10;
@@ -54,6 +70,15 @@ class Vm {
   uint64_t RunInstructions(BrickState& state, uint64_t count);
 
   uint64_t Executed() const { return executed_; }
+
+  void SetStopHook(StopHook* hook) { hook_ = hook; }
+  StopHook* Hook() const { return hook_; }
+  bool Paused() const { return paused_; }
+  // The task the VM paused before (-1 when not paused).
+  int PausedTask() const { return paused_ ? pausedTask_ : -1; }
+  void Resume() { paused_ = false; }
+  // Where a running task stands (nullopt when it does not run).
+  std::optional<Position> PositionOf(int task) const;
 
  private:
   struct Task {
@@ -89,7 +114,13 @@ class Vm {
   void LoopExit(BrickState& state, Task& task, int target);
   void RunFor(BrickState& state, Task& task, const protocol::Operands& in);
 
+  // Asks the hook before task `t` steps; true when the VM paused.
+  bool StopsBefore(int t);
+
   const ProgramOpcodeTable* opcodes_;
+  StopHook* hook_ = nullptr;
+  bool paused_ = false;
+  int pausedTask_ = -1;
   std::array<Task, kMaxTasks> tasks_{};
   int runningCount_ = 0;
   int cursor_ = 0;

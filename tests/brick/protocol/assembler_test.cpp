@@ -473,5 +473,51 @@ TEST(Assembler, BeginStartsAFreshBody) {
   EXPECT_EQ(a.number(), 2);
 }
 
+// The line map: every instruction of the laid-out body, branches included, is marked at its
+// start with the line it was added under, in both branch forms (widening moves later marks).
+TEST(LineMap, MarksEveryInstructionWithItsLine) {
+  const auto body = [](Assembler& a) {
+    a.SetLine(3);
+    OK(a.Add(a.encoder().SetVar(1, kConst, 3)));
+    a.SetLine(4);
+    OK(a.While(kVar, 1, kGreater, kConst, 0));
+    a.SetLine(5);
+    OK(a.If(kVar, 1, kEqual, kConst, 2));
+    a.SetLine(6);
+    OK(a.Add(a.encoder().PlaySystemSound(1)));
+    a.SetLine(7);
+    OK(a.Else());
+    a.SetLine(8);
+    OK(a.Loop(kConst, 2));
+    a.SetLine(9);
+    OK(a.Add(a.encoder().SubVar(1, kConst, 1)));
+    a.SetLine(10);
+    OK(a.EndLoop());
+    a.SetLine(11);
+    OK(a.EndIf());
+    a.SetLine(12);
+    OK(a.EndWhile());
+  };
+  // SetVar; test; test; sound; jump; set loop, loop exit; SubVar; jump; jump back.
+  const std::vector<int> lines = {3, 4, 5, 6, 7, 8, 8, 9, 10, 12};
+  for (bool alwaysLong : {false, true}) {
+    SCOPED_TRACE(alwaysLong ? "long" : "short");
+    const Assembler::Result r = Assemble(body, alwaysLong);
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.lines.size(), lines.size());
+    size_t pc = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_EQ(r.lines[i].offset, pc) << i;
+      EXPECT_EQ(r.lines[i].line, lines[i]) << i;
+      const Opcode* row = FindOpcode(r.code[pc], kRcx);
+      ASSERT_NE(row, nullptr);
+      EXPECT_EQ(LineAt(r.lines, static_cast<int>(pc) + row->params), lines[i]);  // last byte
+      pc += 1u + row->params;
+    }
+    EXPECT_EQ(pc, r.code.size());
+    EXPECT_EQ(LineAt(r.lines, -1), -1);
+  }
+}
+
 }  // namespace
 }  // namespace tolle::protocol
