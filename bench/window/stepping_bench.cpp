@@ -89,5 +89,3 @@ BENCHMARK(BM_Step)->Arg(0)->Arg(9)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tolle
-
-BENCHMARK_MAIN();
