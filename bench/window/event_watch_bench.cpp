@@ -4,8 +4,9 @@
 // 100 ms while the watch runs.
 //
 // The station window runs over a link that the benchmark wires as the station wires its own
-// (ticked five times per interval, input held back during a watch poll), so that the brick's
-// timing can be made that of the line. Counters (milliseconds unless named otherwise):
+// (ticked five times per interval), so that the brick's timing can be made that of the line.
+// A key's latency is taken when the editor receives it, which may be inside the events a watch
+// poll runs, not when the benchmark's own loop gets control back. Counters (milliseconds unless named otherwise):
 //   polls_per_interval  watch requests the brick handled per 100 ms while nothing changed
 //   exchange_ms         one immediate exchange (the SetVar that makes the change)
 //   detect_mean/max     from the change on the brick to the start of its fire
@@ -57,14 +58,22 @@ class LinkScreen : public testing::RecordingScreen {
   QElapsedTimer clock_;
 };
 
-// Counts key presses reaching a widget.
+// Counts key presses reaching a widget, and when the last one came.
 class KeyCounter : public QObject {
  public:
+  explicit KeyCounter(const QElapsedTimer& clock) : clock_(clock) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::KeyPress) ++presses;
+    if (event->type() == QEvent::KeyPress) {
+      ++presses;
+      lastAt = clock_.nsecsElapsed();
+    }
     return QObject::eventFilter(watched, event);
   }
   int presses = 0;
+  qint64 lastAt = 0;
+
+ private:
+  const QElapsedTimer& clock_;
 };
 
 void RunFor(int ms) {
@@ -85,7 +94,7 @@ double KeyLatency(QWidget* editor, const KeyCounter& keys, const QElapsedTimer& 
                                 new QKeyEvent(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier));
   });
   while (keys.presses == seen) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  return static_cast<double>(clock.nsecsElapsed() - posted) / 1e6;
+  return static_cast<double>(keys.lastAt - posted) / 1e6;
 }
 
 void BM_EventWatch100ms(benchmark::State& state) {
@@ -110,8 +119,6 @@ void BM_EventWatch100ms(benchmark::State& state) {
     events.Fire();
   });
   brick.SetWatchPolledHook([&](bool answered) { events.WatchPolled(answered); });
-  brick.Spirit1().SetWatchEvents(
-      [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
   QTimer tick;
   QObject::connect(&tick, &QTimer::timeout, [&] { brick.Spirit1().Tick(); });
   tick.start(kIntervalMs / 5);
@@ -136,7 +143,7 @@ void BM_EventWatch100ms(benchmark::State& state) {
   const double polls = static_cast<double>(sim.Brick().RequestsHandled() - before);
 
   auto* editor = window.findChild<ProgramEditor*>(QStringLiteral("txtProgram"));
-  KeyCounter keys;
+  KeyCounter keys(clock);
   editor->installEventFilter(&keys);
   std::mt19937 random(12);
   std::vector<double> detect;
