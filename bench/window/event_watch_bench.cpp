@@ -12,6 +12,9 @@
 //   detect_mean/max     from the change on the brick to the start of its fire
 //   input_mean/max      from a key press posted to the editor to its arrival there
 //   input_gone_max      the same while the brick does not answer
+//   click_mean/max      a person's own poll of the brick started at a random moment (often
+//                       inside a watch poll's events): from its start to its reply
+//   click_failures      such polls that failed (a busy link would be one)
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -166,6 +169,20 @@ void BM_EventWatch100ms(benchmark::State& state) {
     // A key press at a random moment while the watch runs.
     input.push_back(KeyLatency(editor, keys, clock, static_cast<int>(random() % kIntervalMs)));
   }
+  // The person's own exchanges while the watch runs: started at a random moment, often from
+  // inside the events of a watch poll.
+  std::vector<double> click;
+  int clickFailures = 0;
+  for (int i = 0; i < 20; ++i) {
+    bool done = false;
+    QTimer::singleShot(static_cast<int>(random() % kIntervalMs), [&] {
+      const qint64 start = clock.nsecsElapsed();
+      if (!brick.Spirit1().Poll(0, 0)) ++clickFailures;
+      click.push_back(static_cast<double>(clock.nsecsElapsed() - start) / 1e6);
+      done = true;
+    });
+    while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
   // The brick gone: the watch keeps trying once per interval.
   brick.Spirit1().PBTurnOff();
   std::vector<double> inputGone;
@@ -189,6 +206,9 @@ void BM_EventWatch100ms(benchmark::State& state) {
   state.counters["input_mean"] = mean(input);
   state.counters["input_max"] = max(input);
   state.counters["input_gone_max"] = max(inputGone);
+  state.counters["click_mean"] = mean(click);
+  state.counters["click_max"] = max(click);
+  state.counters["click_failures"] = clickFailures;
 }
 BENCHMARK(BM_EventWatch100ms)->Unit(benchmark::kMillisecond)->Iterations(40);
 
