@@ -340,9 +340,11 @@ class RcxLink : public BrickControl {
   RetransmitCounters counters_;
   std::vector<Watch> watches_;
   // The watch poll under way (from its request until its caller has its result), whether
-  // another exchange has taken its reply wait over, and what that wait brought.
+  // another exchange has taken its reply wait over, whether the reply wait is over already,
+  // and what it brought.
   bool watchPolling_ = false;
   bool watchTakenOver_ = false;
+  bool watchReplyOver_ = false;
   int64_t watchDeadline_ = 0;
   std::optional<std::vector<uint8_t>> watchReply_;
   bool watchReplyDamaged_ = false;

@@ -28,7 +28,11 @@ void RcxLink::QuietGap() {
 std::optional<std::vector<uint8_t>> RcxLink::AwaitReply(int64_t timeoutMicros, bool watchPoll) {
   const int64_t deadline = transport_->NowMicros() + timeoutMicros;
   replyDamaged_ = false;
-  if (watchPoll) watchDeadline_ = deadline;
+  if (watchPoll) {
+    watchDeadline_ = deadline;
+    watchReplyOver_ = false;
+    watchReply_.reset();
+  }
   return ReadReply(deadline, watchPoll);
 }
 
@@ -43,20 +47,28 @@ std::optional<std::vector<uint8_t>> RcxLink::ReadReply(int64_t deadline, bool wa
       lastError_ = transport_->ErrorText();
       return std::nullopt;
     }
+    // Decoded before the events run, so that an exchange started from them goes on from here.
+    std::optional<std::vector<uint8_t>> reply;
+    bool over = false;
     if (replyDamaged_) {
       // Let the rest of a damaged reply pass before the request is sent again: the line is
       // half duplex.
-      if (chunk.empty()) return std::nullopt;
+      over = chunk.empty();
     } else {
-      // Decoded before the events run: an exchange started from them goes on from here.
       frames_.clear();
       decoder_.Feed(chunk, frames_);
       for (auto& frame : frames_) {
         if (frame.ok()) {
-          return std::vector<uint8_t>(frame.payload.begin() + 1, frame.payload.end());
+          reply.emplace(frame.payload.begin() + 1, frame.payload.end());
+          over = true;
+          break;
         }
         replyDamaged_ = true;
       }
+    }
+    if (watchPoll && over) {
+      watchReplyOver_ = true;
+      watchReply_ = reply;
     }
     DoEvents();
     // An exchange started from the events has waited out this reply already.
@@ -64,6 +76,7 @@ std::optional<std::vector<uint8_t>> RcxLink::ReadReply(int64_t deadline, bool wa
       replyDamaged_ = watchReplyDamaged_;
       return std::exchange(watchReply_, std::nullopt);
     }
+    if (over) return reply;
   }
 }
 
@@ -71,7 +84,7 @@ void RcxLink::FinishWatchPoll() {
   watchTakenOver_ = true;
   // What has come so far is in the decoder; the rest of the reply is read on the poll's time.
   // With a damaged reply under way, the rest of it only has to pass.
-  watchReply_ = ReadReply(watchDeadline_, false);
+  if (!watchReplyOver_) watchReply_ = ReadReply(watchDeadline_, false);
   watchReplyDamaged_ = replyDamaged_;
   replyEnd_ = transport_->NowMicros();
   haveReplyEnd_ = true;

@@ -112,48 +112,52 @@ class WatchTakeOverTest : public WatchTest {
 
 // A person's exchange started while a watch poll waits (a click handled by the poll's events)
 // does not fail for the busy link: it waits out the poll's reply, which the watch still gets,
-// then goes out on a quiet line. Further Ticks meanwhile poll nothing.
+// then goes out on a quiet line. Further Ticks meanwhile poll nothing. The click comes at each
+// event round of the poll in turn, the last one after the reply is complete.
 TEST_F(WatchTakeOverTest, AnExchangeDuringAWatchPollWaitsForThePoll) {
-  struct Case {
-    const char* name;
-    bool brickOn;
-  };
-  for (const Case& c : {Case{"brick answering", true}, Case{"brick gone", false}}) {
-    SCOPED_TRACE(c.name);
-    Brick().PowerOn();
-    link_->StartValueWatch(0, 1, 100);
-    ASSERT_TRUE(link_->SetVar(1, 2, c.brickOn ? 7 : 8));
-    if (!c.brickOn) {
-      ASSERT_TRUE(link_->PBTurnOff());
-    }
-    events_.polls.clear();
-    events_.changes.clear();
-    const uint64_t before = Brick().RequestsHandled();
-    bool clicked = false;
-    bool sent = false;
-    std::string error;
-    screen_.onEvents = [&] {
-      if (std::exchange(clicked, true)) return;
-      sent = link_->SetVar(2, 2, 42);
-      error = link_->LastError();
+  int16_t value = 0;
+  for (const bool brickOn : {true, false}) {
+    for (int round = 1;; ++round) {
+      SCOPED_TRACE(std::string(brickOn ? "brick answering" : "brick gone") + ", event round " +
+                   std::to_string(round));
+      Brick().PowerOn();
+      link_->StartValueWatch(0, 1, 100);
+      ASSERT_TRUE(link_->SetVar(1, 2, ++value));
+      if (!brickOn) {
+        ASSERT_TRUE(link_->PBTurnOff());
+      }
+      events_.polls.clear();
+      events_.changes.clear();
+      const uint64_t before = Brick().RequestsHandled();
+      int rounds = 0;
+      bool sent = false;
+      std::string error;
+      screen_.onEvents = [&] {
+        if (++rounds != round) return;
+        sent = link_->SetVar(2, 2, value);
+        error = link_->LastError();
+        link_->Tick();
+      };
+      screen_.ticks += 100;
       link_->Tick();
-    };
-    screen_.ticks += 100;
-    link_->Tick();
-    screen_.onEvents = nullptr;
-    ASSERT_TRUE(clicked) << "the click came while the poll waited";
-    EXPECT_EQ(events_.polls, std::vector<bool>{c.brickOn});
-    if (c.brickOn) {
-      EXPECT_TRUE(sent) << error;
-      EXPECT_EQ(Var(2), 42);
-      EXPECT_EQ(Brick().RequestsHandled(), before + 2) << "the poll and the click's request";
-      EXPECT_EQ(events_.changes, (std::vector<std::pair<int16_t, int16_t>>{{0, 1}}));
-    } else {
-      EXPECT_FALSE(sent);
-      EXPECT_EQ(error, text::kNoAnswer) << "the click met the gone brick, not a busy link";
-      EXPECT_TRUE(events_.changes.empty());
+      screen_.onEvents = nullptr;
+      link_->StopValueWatch(0, 1);
+      if (rounds < round) {
+        EXPECT_GT(round, 1);
+        break;  // the poll was over before this round
+      }
+      EXPECT_EQ(events_.polls, std::vector<bool>{brickOn});
+      if (brickOn) {
+        EXPECT_TRUE(sent) << error;
+        EXPECT_EQ(Var(2), value);
+        EXPECT_EQ(Brick().RequestsHandled(), before + 2) << "the poll and the click's request";
+        EXPECT_EQ(events_.changes, (std::vector<std::pair<int16_t, int16_t>>{{0, 1}}));
+      } else {
+        EXPECT_FALSE(sent);
+        EXPECT_EQ(error, text::kNoAnswer) << "the click met the gone brick, not a busy link";
+        EXPECT_TRUE(events_.changes.empty());
+      }
     }
-    link_->StopValueWatch(0, 1);
   }
 }
 
