@@ -4,13 +4,17 @@
 // 100 ms while the watch runs.
 //
 // The station window runs over a link that the benchmark wires as the station wires its own
-// (ticked five times per interval, input held back during a watch poll), so that the brick's
-// timing can be made that of the line. Counters (milliseconds unless named otherwise):
+// (ticked five times per interval), so that the brick's timing can be made that of the line.
+// A key's latency is taken when the editor receives it, which may be inside the events a watch
+// poll runs, not when the benchmark's own loop gets control back. Counters (milliseconds unless named otherwise):
 //   polls_per_interval  watch requests the brick handled per 100 ms while nothing changed
 //   exchange_ms         one immediate exchange (the SetVar that makes the change)
 //   detect_mean/max     from the change on the brick to the start of its fire
 //   input_mean/max      from a key press posted to the editor to its arrival there
 //   input_gone_max      the same while the brick does not answer
+//   click_mean/max      a person's own poll of the brick started at a random moment (often
+//                       inside a watch poll's events): from its start to its reply
+//   click_failures      such polls that failed (a busy link would be one)
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -57,14 +61,22 @@ class LinkScreen : public testing::RecordingScreen {
   QElapsedTimer clock_;
 };
 
-// Counts key presses reaching a widget.
+// Counts key presses reaching a widget, and when the last one came.
 class KeyCounter : public QObject {
  public:
+  explicit KeyCounter(const QElapsedTimer& clock) : clock_(clock) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::KeyPress) ++presses;
+    if (event->type() == QEvent::KeyPress) {
+      ++presses;
+      lastAt = clock_.nsecsElapsed();
+    }
     return QObject::eventFilter(watched, event);
   }
   int presses = 0;
+  qint64 lastAt = 0;
+
+ private:
+  const QElapsedTimer& clock_;
 };
 
 void RunFor(int ms) {
@@ -85,7 +97,7 @@ double KeyLatency(QWidget* editor, const KeyCounter& keys, const QElapsedTimer& 
                                 new QKeyEvent(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier));
   });
   while (keys.presses == seen) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  return static_cast<double>(clock.nsecsElapsed() - posted) / 1e6;
+  return static_cast<double>(keys.lastAt - posted) / 1e6;
 }
 
 void BM_EventWatch100ms(benchmark::State& state) {
@@ -110,8 +122,6 @@ void BM_EventWatch100ms(benchmark::State& state) {
     events.Fire();
   });
   brick.SetWatchPolledHook([&](bool answered) { events.WatchPolled(answered); });
-  brick.Spirit1().SetWatchEvents(
-      [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
   QTimer tick;
   QObject::connect(&tick, &QTimer::timeout, [&] { brick.Spirit1().Tick(); });
   tick.start(kIntervalMs / 5);
@@ -136,7 +146,7 @@ void BM_EventWatch100ms(benchmark::State& state) {
   const double polls = static_cast<double>(sim.Brick().RequestsHandled() - before);
 
   auto* editor = window.findChild<ProgramEditor*>(QStringLiteral("txtProgram"));
-  KeyCounter keys;
+  KeyCounter keys(clock);
   editor->installEventFilter(&keys);
   std::mt19937 random(12);
   std::vector<double> detect;
@@ -158,6 +168,20 @@ void BM_EventWatch100ms(benchmark::State& state) {
     detect.push_back(static_cast<double>(detectedAt - changed) / 1e6);
     // A key press at a random moment while the watch runs.
     input.push_back(KeyLatency(editor, keys, clock, static_cast<int>(random() % kIntervalMs)));
+  }
+  // The person's own exchanges while the watch runs: started at a random moment, often from
+  // inside the events of a watch poll.
+  std::vector<double> click;
+  int clickFailures = 0;
+  for (int i = 0; i < 20; ++i) {
+    bool done = false;
+    QTimer::singleShot(static_cast<int>(random() % kIntervalMs), [&] {
+      const qint64 start = clock.nsecsElapsed();
+      if (!brick.Spirit1().Poll(0, 0)) ++clickFailures;
+      click.push_back(static_cast<double>(clock.nsecsElapsed() - start) / 1e6);
+      done = true;
+    });
+    while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   }
   // The brick gone: the watch keeps trying once per interval.
   brick.Spirit1().PBTurnOff();
@@ -182,6 +206,9 @@ void BM_EventWatch100ms(benchmark::State& state) {
   state.counters["input_mean"] = mean(input);
   state.counters["input_max"] = max(input);
   state.counters["input_gone_max"] = max(inputGone);
+  state.counters["click_mean"] = mean(click);
+  state.counters["click_max"] = max(click);
+  state.counters["click_failures"] = clickFailures;
 }
 BENCHMARK(BM_EventWatch100ms)->Unit(benchmark::kMillisecond)->Iterations(40);
 

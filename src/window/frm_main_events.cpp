@@ -1,5 +1,4 @@
 // frmMain: the event control panel, and the link's watch reports that drive it.
-#include <QCoreApplication>
 #include <QPushButton>
 #include <algorithm>
 
@@ -30,10 +29,6 @@ void FrmMain::ConnectEventControl() {
       }
     });
     pbBrick_->SetWatchPolledHook([this](bool answered) { eventControl_->WatchPolled(answered); });
-    // The person's clicks and keys wait for the end of a watch poll (one exchange) rather than
-    // meeting a busy link.
-    pbBrick_->Spirit1().SetWatchEvents(
-        [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
   }
   eventControl_->onChange = [this] {
     if (frmEventControl_) frmEventControl_->ShowStatus();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,7 @@ class RecordingScreen : public ScreenPort {
   void DoEvents() override {
     ++eventRounds;
     ticks += tickStep;
+    if (onEvents) onEvents();
   }
   uint32_t TickCount() override { return ticks; }
   void Pause(uint32_t ms) override {
@@ -108,6 +110,8 @@ class RecordingScreen : public ScreenPort {
   MessageAnswer nextAnswer = MessageAnswer::Ok;
   bool startProgramResult = true;
   uint32_t ticks = 0;
+  // What the pending events do, if anything (a click that starts an exchange, ...).
+  std::function<void()> onEvents;
   uint32_t tickStep = 10;
 };
 

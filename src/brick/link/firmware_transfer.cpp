@@ -89,7 +89,7 @@ int16_t RcxLink::TransferFirmware(const std::string& fileName) {
 
 bool RcxLink::DownloadFirmware(const std::string& fileName) {
   if (kind_ != BrickKind::kRcx) return Failed(std::string(text::kRcxOnly));
-  if (inBody_ || busy_) return Failed(std::string(text::kLinkBusy));
+  if (inBody_ || !TakeOverWatchPoll()) return Failed(std::string(text::kLinkBusy));
   transferring_ = true;
   cancelRequested_ = false;
   const int16_t result = TransferFirmware(fileName);

@@ -50,7 +50,7 @@ bool RcxLink::Failed(std::string text) {
 }
 
 bool RcxLink::OpenLink() {
-  if (busy_) return Failed(std::string(text::kLinkBusy));
+  if (!TakeOverWatchPoll()) return Failed(std::string(text::kLinkBusy));
   if (borrowed_ != nullptr) {
     if (!borrowed_->IsOpen()) {
       if (!borrowed_->Open()) return Failed(borrowed_->ErrorText());

@@ -9,7 +9,8 @@
 //
 // While it waits for bytes the link lets pending events run through the screen port, and
 // long transfers report their progress there. A call made from inside those events while an
-// exchange is in progress fails at once instead of mixing its bytes into the running exchange.
+// exchange is in progress fails at once instead of mixing its bytes into the running exchange,
+// unless that exchange is a watch poll (see Tick).
 //
 // The link keeps the retransmission statistics itself (see RetransmitCounters) and watches
 // values by polling them when Tick() finds them due; nothing runs on another thread.
@@ -96,10 +97,6 @@ struct LinkOptions {
   bool quietGapFromStart = false;
   // The longest a single read waits before events get their turn.
   int64_t readSliceMicros = 20'000;
-  // The longest a watch poll holds the person's input back (see SetWatchEvents): about the
-  // line time of a poll and its reply through a 2400-baud tower. A reply later than that is
-  // unlikely to come.
-  int64_t watchInputHoldMicros = 100'000;
 };
 
 class RcxLink : public BrickControl {
@@ -126,14 +123,12 @@ class RcxLink : public BrickControl {
   // interval asks for. A watch poll is made only while no other exchange runs, is tried once
   // (a missed poll is simply made again at the next interval) and the next one is due one
   // interval after the last was due, never sooner than one interval after it ended.
+  //
+  // While a watch poll waits for its reply, every pending event runs, the person's input
+  // included. An exchange the person starts meanwhile does not fail for the busy link: it
+  // first waits out the poll's reply (the line is half duplex; the poll keeps its result),
+  // then goes out itself.
   void Tick();
-  // What runs pending events while a watch poll waits for its reply (unset: the screen's
-  // DoEvents). The station holds the person's input back meanwhile, so that a click never
-  // meets a link that is busy with a poll the person did not ask for; it is handled as soon
-  // as the poll is over. The hold lasts at most LinkOptions::watchInputHoldMicros, and not at
-  // all once a watch poll has gone unanswered: then the wait is a whole reply time, and an
-  // exchange the person starts meanwhile could not reach the brick either.
-  void SetWatchEvents(std::function<void()> events) { watchEvents_ = std::move(events); }
 
   // The bytes of each body downloaded so far, in order (for listings): kind, number, code.
   struct SentBody {
@@ -278,10 +273,23 @@ class RcxLink : public BrickControl {
                                                int64_t timeoutMicros = 0,
                                                Patience patience = Patience::kRetries);
   // One attempt: sends the frame and awaits the reply; on no usable reply, `cause` says why.
+  // `watchPoll` marks the attempt of the watch poll under way, whose reply wait another
+  // exchange may take over (see FinishWatchPoll).
   std::optional<std::vector<uint8_t>> Attempt(std::span<const uint8_t> frame,
                                               std::span<const uint8_t> request,
-                                              int64_t timeoutMicros, std::string& cause);
-  std::optional<std::vector<uint8_t>> AwaitReply(int64_t timeoutMicros);
+                                              int64_t timeoutMicros, std::string& cause,
+                                              bool watchPoll = false);
+  std::optional<std::vector<uint8_t>> AwaitReply(int64_t timeoutMicros, bool watchPoll);
+  // Reads until a reply frame is complete or the deadline has passed, events run between the
+  // slices. The read of the watch poll under way ends early once another exchange took it over.
+  std::optional<std::vector<uint8_t>> ReadReply(int64_t deadline, bool watchPoll);
+  // Called by an exchange that finds the link busy with a watch poll: waits out the poll's
+  // reply here (events run meanwhile, but further exchanges meet a busy link, as during any
+  // exchange the person started) and keeps it for the poll, then frees the link.
+  void FinishWatchPoll();
+  // Whether the link is busy only with a watch poll that an exchange may take over; if so, takes
+  // it over, so that the link is free afterwards.
+  bool TakeOverWatchPoll();
   // Whether the brick runs firmware, asked of its ROM with one version request: nullopt when
   // the brick did not answer that either.
   std::optional<bool> FirmwareRuns();
@@ -290,7 +298,7 @@ class RcxLink : public BrickControl {
 
   // The value watch (value_watch.cpp).
   uint32_t NowMs();
-  // One attempt at polling a watched value, events run by watchEvents_ meanwhile.
+  // One attempt at polling a watched value.
   std::optional<int16_t> WatchPoll(int16_t source, int16_t number);
 
   // The firmware transfer (firmware_transfer.cpp).
@@ -333,10 +341,15 @@ class RcxLink : public BrickControl {
 
   RetransmitCounters counters_;
   std::vector<Watch> watches_;
-  std::function<void()> watchEvents_;
+  // The watch poll under way (from its request until its caller has its result), whether
+  // another exchange has taken its reply wait over, whether the reply wait is over already,
+  // and what it brought.
   bool watchPolling_ = false;
-  bool watchAnswered_ = true;  // the last watch poll had its reply
-  uint32_t watchHoldUntilMs_ = 0;
+  bool watchTakenOver_ = false;
+  bool watchReplyOver_ = false;
+  int64_t watchDeadline_ = 0;
+  std::optional<std::vector<uint8_t>> watchReply_;
+  bool watchReplyDamaged_ = false;
 
   Encoder encoder_;
   Assembler assembler_;

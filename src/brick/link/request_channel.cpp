@@ -6,6 +6,7 @@
 // outcome is counted in the retransmission statistics. Once the brick has missed a reply the
 // channel keeps a quiet gap after each reply before the next request.
 #include <algorithm>
+#include <utility>
 
 #include "brick/link/link_messages.h"
 #include "brick/link/rcx_link.h"
@@ -15,10 +16,6 @@
 namespace tolle::link {
 
 void RcxLink::DoEvents() {
-  if (watchPolling_ && watchEvents_ && static_cast<int32_t>(NowMs() - watchHoldUntilMs_) < 0) {
-    watchEvents_();
-    return;
-  }
   if (screen_ != nullptr) screen_->DoEvents();
 }
 
@@ -28,10 +25,19 @@ void RcxLink::QuietGap() {
   if (wait > 0) transport_->Wait(wait);
 }
 
-std::optional<std::vector<uint8_t>> RcxLink::AwaitReply(int64_t timeoutMicros) {
+std::optional<std::vector<uint8_t>> RcxLink::AwaitReply(int64_t timeoutMicros, bool watchPoll) {
   const int64_t deadline = transport_->NowMicros() + timeoutMicros;
-  std::vector<uint8_t> chunk;
   replyDamaged_ = false;
+  if (watchPoll) {
+    watchDeadline_ = deadline;
+    watchReplyOver_ = false;
+    watchReply_.reset();
+  }
+  return ReadReply(deadline, watchPoll);
+}
+
+std::optional<std::vector<uint8_t>> RcxLink::ReadReply(int64_t deadline, bool watchPoll) {
+  std::vector<uint8_t> chunk;
   while (true) {
     const int64_t left = deadline - transport_->NowMicros();
     if (left <= 0) return std::nullopt;
@@ -41,22 +47,56 @@ std::optional<std::vector<uint8_t>> RcxLink::AwaitReply(int64_t timeoutMicros) {
       lastError_ = transport_->ErrorText();
       return std::nullopt;
     }
-    DoEvents();
+    // Decoded before the events run, so that an exchange started from them goes on from here.
+    std::optional<std::vector<uint8_t>> reply;
+    bool over = false;
     if (replyDamaged_) {
       // Let the rest of a damaged reply pass before the request is sent again: the line is
       // half duplex.
-      if (chunk.empty()) return std::nullopt;
-      continue;
-    }
-    frames_.clear();
-    decoder_.Feed(chunk, frames_);
-    for (auto& frame : frames_) {
-      if (frame.ok()) {
-        return std::vector<uint8_t>(frame.payload.begin() + 1, frame.payload.end());
+      over = chunk.empty();
+    } else {
+      frames_.clear();
+      decoder_.Feed(chunk, frames_);
+      for (auto& frame : frames_) {
+        if (frame.ok()) {
+          reply.emplace(frame.payload.begin() + 1, frame.payload.end());
+          over = true;
+          break;
+        }
+        replyDamaged_ = true;
       }
-      replyDamaged_ = true;
     }
+    if (watchPoll && over) {
+      watchReplyOver_ = true;
+      watchReply_ = reply;
+    }
+    DoEvents();
+    // An exchange started from the events has waited out this reply already.
+    if (watchPoll && watchTakenOver_) {
+      replyDamaged_ = watchReplyDamaged_;
+      return std::exchange(watchReply_, std::nullopt);
+    }
+    if (over) return reply;
   }
+}
+
+void RcxLink::FinishWatchPoll() {
+  watchTakenOver_ = true;
+  // What has come so far is in the decoder; the rest of the reply is read on the poll's time.
+  // With a damaged reply under way, the rest of it only has to pass.
+  if (!watchReplyOver_) watchReply_ = ReadReply(watchDeadline_, false);
+  watchReplyDamaged_ = replyDamaged_;
+  replyEnd_ = transport_->NowMicros();
+  haveReplyEnd_ = true;
+  if (!watchReply_ && !deviceFailed_) quietGapOn_ = true;
+  busy_ = false;
+}
+
+bool RcxLink::TakeOverWatchPoll() {
+  if (!busy_) return true;
+  if (!watchPolling_ || watchTakenOver_) return false;
+  FinishWatchPoll();
+  return true;
 }
 
 namespace {
@@ -105,7 +145,8 @@ bool RomAnswers(uint8_t opcode) {
 
 std::optional<std::vector<uint8_t>> RcxLink::Attempt(std::span<const uint8_t> frame,
                                                      std::span<const uint8_t> request,
-                                                     int64_t timeoutMicros, std::string& cause) {
+                                                     int64_t timeoutMicros, std::string& cause,
+                                                     bool watchPoll) {
   QuietGap();
   transport_->Discard();
   if (!transport_->Write(frame)) {
@@ -126,9 +167,13 @@ std::optional<std::vector<uint8_t>> RcxLink::Attempt(std::span<const uint8_t> fr
   const bool mayBeEmpty = protocol::BaseOpcode(request[0]) == protocol::op::kUploadDatalog;
   decoder_.Reset();
   decoder_.ExpectReply(request[0], static_cast<size_t>(replyLength), mayBeEmpty);
-  auto reply = AwaitReply(timeoutMicros);
-  replyEnd_ = transport_->NowMicros();
-  haveReplyEnd_ = true;
+  auto reply = AwaitReply(timeoutMicros, watchPoll);
+  // A reply wait that another exchange took over has set the line's state already.
+  const bool takenOver = watchPoll && watchTakenOver_;
+  if (!takenOver) {
+    replyEnd_ = transport_->NowMicros();
+    haveReplyEnd_ = true;
+  }
   if (!reply && !deviceFailed_) {
     quietGapOn_ = true;
     cause = replyDamaged_ ? text::kDamagedReply
@@ -163,10 +208,12 @@ std::optional<std::vector<uint8_t>> RcxLink::Exchange(std::span<const uint8_t> p
   lastAttempts_ = 0;
   lastError_.clear();
   if (payload.empty()) return std::nullopt;
-  if (busy_) {
+  if (!TakeOverWatchPoll()) {
     Failed(std::string(text::kLinkBusy));
     return std::nullopt;
   }
+  // The watch poll under way (its reply wait not taken over), made from Tick.
+  const bool watchPoll = watchPolling_ && !watchTakenOver_;
   if (!EnsureOpen()) return std::nullopt;
   busy_ = true;
   deviceFailed_ = false;
@@ -220,7 +267,7 @@ std::optional<std::vector<uint8_t>> RcxLink::Exchange(std::span<const uint8_t> p
   for (int attempt = 0;
        !deviceFailed_ && mayRetry(attempt) && !(attempt > 0 && TransferCancelled()); ++attempt) {
     ++lastAttempts_;
-    reply = Attempt(frame, request, timeoutMicros, cause);
+    reply = Attempt(frame, request, timeoutMicros, cause, watchPoll);
     if (reply) {
       brickAnswered_ = true;
       counters_.Answered(traffic, attempt);

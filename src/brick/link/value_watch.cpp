@@ -5,8 +5,9 @@
 // A watch shares the link with every other caller: it polls only while no exchange runs, so
 // bytes never interleave, and a poll is one attempt, so a brick that has gone costs one reply
 // time per interval and the watch simply tries again at the next one. Each poll is reported
-// through WatchPolled, answered or not. While a poll waits, the owner's watch events run (see
-// SetWatchEvents).
+// through WatchPolled, answered or not. While a poll waits, all events run; an exchange started
+// from them takes the poll's reply wait over instead of failing (see FinishWatchPoll), so the
+// person's input is never held back for a poll.
 #include <algorithm>
 
 #include "brick/link/rcx_link.h"
@@ -22,7 +23,6 @@ uint32_t RcxLink::NowMs() {
 
 void RcxLink::StartValueWatch(int16_t source, int16_t number, int32_t intervalMs) {
   StopValueWatch(source, number);
-  watchAnswered_ = true;
   Watch watch{source, number, std::max<int32_t>(intervalMs, 1), 0, std::nullopt};
   watch.last = WatchPoll(source, number);
   watch.dueMs = NowMs() + static_cast<uint32_t>(watch.intervalMs);
@@ -40,11 +40,10 @@ std::optional<int16_t> RcxLink::WatchPoll(int16_t source, int16_t number) {
     return std::nullopt;
   }
   watchPolling_ = true;
-  const int64_t hold = watchAnswered_ ? options_.watchInputHoldMicros / 1000 : 0;
-  watchHoldUntilMs_ = NowMs() + static_cast<uint32_t>(hold);
+  watchTakenOver_ = false;
   const auto reply = Exchange(request.bytes(), Traffic::kImmediate, 0, Patience::kOnce);
   watchPolling_ = false;
-  watchAnswered_ = reply.has_value();
+  watchTakenOver_ = false;
   if (!reply) return std::nullopt;
   const std::optional<int16_t> value = protocol::DecodeValue(*reply);
   if (value && source == protocol::source::kWatch) return protocol::WatchAsHoursMinutes(*value);
@@ -52,7 +51,8 @@ std::optional<int16_t> RcxLink::WatchPoll(int16_t source, int16_t number) {
 }
 
 void RcxLink::Tick() {
-  if (busy_) return;
+  // Also not while a poll whose reply wait was taken over has yet to return.
+  if (busy_ || watchPolling_) return;
   if (transport_ != nullptr && transport_->IsOpen()) transport_->KeepAlive();
   for (size_t i = 0; i < watches_.size(); ++i) {
     // Unsigned difference: the tick count may wrap.

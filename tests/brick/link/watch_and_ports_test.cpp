@@ -1,4 +1,9 @@
 // Value watching (host-side polling driven by Tick), PBBRICK's VariableChange hook.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "brick/link/link_messages.h"
 #include "brick/link/pbbrick.h"
 #include "link_fixture.h"
 
@@ -16,7 +21,9 @@ class WatchTest : public LinkFixture {
     std::vector<std::pair<int16_t, int16_t>> changes;
     std::vector<bool> polls;
   };
-  WatchTest() { link_->SetEvents(&events_); }
+  explicit WatchTest(sim::SimOptions options = {}) : LinkFixture(options) {
+    link_->SetEvents(&events_);
+  }
   Recorder events_;
 };
 
@@ -63,47 +70,95 @@ TEST_F(WatchTest, PollsKeepTheirCadence) {
   EXPECT_EQ(events_.polls, (std::vector<bool>{true, true}));
 }
 
-// A brick that has gone costs one attempt per interval; the watch goes on and says so. While
-// the poll waits, only the owner's watch events run (until a poll has gone unanswered), and a
-// Tick from inside them polls nothing.
+// A brick that has gone costs one attempt per interval; the watch goes on and says so. Every
+// event runs while the poll waits, and a Tick from inside them polls nothing.
 TEST_F(WatchTest, AGoneBrickIsTriedOncePerIntervalWithoutNesting) {
-  screen_.tickStep = 0;  // the input hold never runs out on its own here
+  screen_.tickStep = 0;
   int rounds = 0;
-  uint32_t step = 0;
-  link_->SetWatchEvents([&] {
+  screen_.onEvents = [&] {
     ++rounds;
-    screen_.ticks += step;
     link_->Tick();
-  });
+  };
   link_->StartValueWatch(0, 1, 100);
   ASSERT_TRUE(link_->PBTurnOff());
-  const int screenRounds = screen_.eventRounds;
+  rounds = 0;
   const int64_t before = Brick().NowMicros();
   screen_.ticks += 100;
   link_->Tick();
   EXPECT_LT(Brick().NowMicros() - before, 600'000) << "one attempt, not four";
   EXPECT_GT(rounds, 0);
-  EXPECT_EQ(screen_.eventRounds, screenRounds) << "the screen's own events wait";
   EXPECT_EQ(events_.polls, std::vector<bool>{false});
-  // Still gone: the next poll's long wait lets every event run.
   screen_.ticks += 1000;
   link_->Tick();
-  EXPECT_GT(screen_.eventRounds, screenRounds);
   Brick().PowerOn();
   screen_.ticks += 1000;
   link_->Tick();
   EXPECT_EQ(events_.polls, (std::vector<bool>{false, false, true}));
   EXPECT_TRUE(events_.changes.empty());
-  // Held back for at most the hold time, even when the reply never comes.
-  ASSERT_TRUE(link_->PBTurnOff());
-  step = 10;
-  screen_.tickStep = 10;
-  const int heldRounds = rounds;
-  const int screenBefore = screen_.eventRounds;
-  screen_.ticks += 1000;
-  link_->Tick();
-  EXPECT_EQ(rounds - heldRounds, 10) << "100 ms of 10 ms rounds";
-  EXPECT_GT(screen_.eventRounds, screenBefore);
+}
+
+// The line's timing, so that a poll's reply takes several read slices and events run
+// meanwhile.
+sim::SimOptions Timed() {
+  sim::SimOptions options;
+  options.timingRealism = true;
+  return options;
+}
+
+class WatchTakeOverTest : public WatchTest {
+ protected:
+  WatchTakeOverTest() : WatchTest(Timed()) {}
+};
+
+// A person's exchange started while a watch poll waits (a click handled by the poll's events)
+// does not fail for the busy link: it waits out the poll's reply, which the watch still gets,
+// then goes out on a quiet line. Further Ticks meanwhile poll nothing. The click comes at each
+// event round of the poll in turn, the last one after the reply is complete.
+TEST_F(WatchTakeOverTest, AnExchangeDuringAWatchPollWaitsForThePoll) {
+  int16_t value = 0;
+  for (const bool brickOn : {true, false}) {
+    for (int round = 1;; ++round) {
+      SCOPED_TRACE(std::string(brickOn ? "brick answering" : "brick gone") + ", event round " +
+                   std::to_string(round));
+      Brick().PowerOn();
+      link_->StartValueWatch(0, 1, 100);
+      ASSERT_TRUE(link_->SetVar(1, 2, ++value));
+      if (!brickOn) {
+        ASSERT_TRUE(link_->PBTurnOff());
+      }
+      events_.polls.clear();
+      events_.changes.clear();
+      const uint64_t before = Brick().RequestsHandled();
+      int rounds = 0;
+      bool sent = false;
+      std::string error;
+      screen_.onEvents = [&] {
+        if (++rounds != round) return;
+        sent = link_->SetVar(2, 2, value);
+        error = link_->LastError();
+        link_->Tick();
+      };
+      screen_.ticks += 100;
+      link_->Tick();
+      screen_.onEvents = nullptr;
+      link_->StopValueWatch(0, 1);
+      if (rounds < round) {
+        EXPECT_GT(round, 1);
+        break;  // the poll was over before this round
+      }
+      EXPECT_EQ(events_.polls, std::vector<bool>{brickOn});
+      if (brickOn) {
+        EXPECT_TRUE(sent) << error;
+        EXPECT_EQ(Var(2), value);
+        EXPECT_EQ(Brick().RequestsHandled(), before + 2) << "the poll and the click's request";
+        EXPECT_EQ(events_.changes, (std::vector<std::pair<int16_t, int16_t>>{{0, 1}}));
+      } else {
+        EXPECT_FALSE(sent);
+        EXPECT_EQ(error, text::kNoAnswer) << "the click met the gone brick, not a busy link";
+        EXPECT_TRUE(events_.changes.empty());
+      }
+    }
+  }
 }
 
 TEST_F(WatchTest, PbbrickHookRunsOnVariableChange) {
