@@ -139,6 +139,9 @@ void QtScreen::CloseAll() {
        std::initializer_list<QWidget*>{dataResults_.get(), memMap_.get(), statistics_.get()}) {
     if (window != nullptr) window->close();
   }
+  auto* datalog =
+      main_.findChild<FrmDatalog*>(QStringLiteral("frmDatalog"), Qt::FindDirectChildrenOnly);
+  if (datalog != nullptr) datalog->close();
 }
 
 }  // namespace tolle

@@ -117,6 +117,10 @@ class FrmDatalogTest : public QObject {
     QCOMPARE(station.Datalog(), &window);
     QCOMPARE(list->count(), 3);
     QCOMPARE(Find<QChartView>(window, "chtDatalog")->chart()->series().size(), 2);
+
+    // Leaving the station closes it with the other data windows.
+    station.window->Screen().CloseAll();
+    QVERIFY(!window.isVisible());
   }
 
   // The live connection check comes due while the pieces are read: it waits for a later tick
