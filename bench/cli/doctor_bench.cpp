@@ -16,45 +16,17 @@
 
 #include "brick/serial/serial_tower.h"
 #include "station/port_doctor.h"
+#include "support/fake_pty.h"
 
 namespace {
 
-class Pty {
- public:
-  explicit Pty(bool echo) {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
-    path_ = ptsname(master_);
-    if (echo) thread_ = std::thread([this] { Echo(); });
-  }
-  ~Pty() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-    if (master_ >= 0) close(master_);
-  }
-  const std::string& Device() const { return path_; }
-
- private:
-  void Echo() {
-    char buffer[256];
-    while (!stop_) {
-      pollfd p{master_, POLLIN, 0};
-      if (poll(&p, 1, 10) <= 0) continue;
-      const ssize_t n = read(master_, buffer, sizeof buffer);
-      if (n > 0 && write(master_, buffer, static_cast<size_t>(n)) != n) return;
-    }
-  }
-  int master_ = -1;
-  std::string path_;
-  std::thread thread_;
-  std::atomic<bool> stop_{false};
-};
+using tolle::testing::FakePty;
 
 void Doctor(benchmark::State& state, bool echo) {
-  std::vector<std::unique_ptr<Pty>> ports;
+  std::vector<std::unique_ptr<FakePty>> ports;
   std::vector<std::string> devices;
   for (int i = 0; i < 4; ++i) {
-    ports.push_back(std::make_unique<Pty>(echo));
+    ports.push_back(std::make_unique<FakePty>(echo));
     devices.push_back(ports.back()->Device());
   }
   const auto facts = tolle::station::DeviceFacts::System();

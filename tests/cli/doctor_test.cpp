@@ -17,46 +17,15 @@
 #include "brick/serial/serial_tower.h"
 #include "cli_fixture.h"
 #include "station/port_doctor.h"
+#include "support/fake_pty.h"
 #include "support/sim_process.h"
 
 namespace tolle::station {
 namespace {
 
 namespace fs = std::filesystem;
+using tolle::testing::FakePty;
 using tolle::testing::SimProcess;
-
-// A pseudo-terminal whose far end either repeats every byte (a tower with no brick in front of
-// it) or stays silent (a port with nothing plugged in).
-class FakePty {
- public:
-  explicit FakePty(bool echo) {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
-    path_ = ptsname(master_);
-    if (echo) thread_ = std::thread([this] { Echo(); });
-  }
-  ~FakePty() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-    if (master_ >= 0) close(master_);
-  }
-  const std::string& Device() const { return path_; }
-
- private:
-  void Echo() {
-    char buffer[256];
-    while (!stop_) {
-      pollfd p{master_, POLLIN, 0};
-      if (poll(&p, 1, 10) <= 0) continue;
-      const ssize_t n = read(master_, buffer, sizeof buffer);
-      if (n > 0 && write(master_, buffer, static_cast<size_t>(n)) != n) return;
-    }
-  }
-  int master_ = -1;
-  std::string path_;
-  std::thread thread_;
-  std::atomic<bool> stop_{false};
-};
 
 // A transport that cannot be opened for want of permission: what opening a node without
 // access gives when the test runs as root, who may open anything.
