@@ -8,6 +8,7 @@
 #include "language/driver.h"
 #include "language/messages.h"
 #include "shared/brick_kind.h"
+#include "shared/mem_map_layout.h"
 #include "shared/numbers.h"
 #include "station/event_texts.h"
 
@@ -19,9 +20,6 @@ namespace et = event_text;
 constexpr double kMaxEventTime = 10000;
 constexpr double kMaxDatalogSize = 32767;
 constexpr double kMaxEvery = 999;
-// Positions in the memory map after its error code.
-constexpr size_t kLogPosition = 90;
-constexpr size_t kTopPosition = 93;
 constexpr int kCounterLimit = 999;
 constexpr size_t kExtensionLength = 4;
 
@@ -205,10 +203,12 @@ bool PollSourceAccepted(std::string_view source, std::string_view number, int16_
 }
 
 std::optional<DatalogRoom> DatalogRoomIn(const std::vector<int16_t>& map) {
-  if (map.size() <= kTopPosition + 1) return std::nullopt;
+  const std::optional<int16_t> start = MemMapFigure(map, *kRcxMemMap.log);
+  const std::optional<int16_t> memTop = MemMapFigure(map, kRcxMemMap.memTop);
+  if (!start || !memTop) return std::nullopt;
   DatalogRoom room;
-  room.start = map[kLogPosition + 1];
-  const float top = map[kTopPosition + 1];
+  room.start = *start;
+  const float top = *memTop;
   room.max = (top - static_cast<float>(room.start) - 2.0F) / 3.0F;
   return room;
 }

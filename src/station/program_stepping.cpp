@@ -41,7 +41,6 @@ std::vector<int> EditorLines(std::string_view editorText, std::string_view sentT
   const std::vector<std::string_view> sent = Lines(StripBom(sentText));
   std::vector<bool> kept(editor.size());
   std::vector<size_t> keptFrom(editor.size() + 1, 0);  // kept lines from here on
-  std::vector<bool> includeBefore(editor.size() + 1, false);
   for (size_t e = editor.size(); e-- > 0;) {
     const std::string_view line = PrepareLine(editor[e]);
     kept[e] = !StartsUpper(line, "#DE") && !StartsUpper(line, "#IN");

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QPushButton>
 
+#include "shared/brick_kind.h"
 #include "station/transports.h"
 #include "window/frm_main.h"
 #include "window/ports_view.h"
@@ -24,11 +25,7 @@ void FrmMain::ConnectSimBrick() {
     if (!frmSimBrick_) {
       frmSimBrick_ = new FrmSimBrick(
           station_.SimulatedBrick(),
-          [this] {
-            return station_.CurrentLinkSetup().kind == 1 ? protocol::BrickKind::kRcx
-                                                         : protocol::BrickKind::kCyberMaster;
-          },
-          dialogs_, this);
+          [this] { return BrickKindOf(station_.CurrentLinkSetup().kind); }, dialogs_, this);
       frmSimBrick_->setAttribute(Qt::WA_DeleteOnClose);
     }
     frmSimBrick_->show();

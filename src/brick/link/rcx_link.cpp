@@ -107,12 +107,16 @@ bool RcxLink::IsBrickAlive() {
 }
 
 std::optional<int16_t> RcxLink::Poll(int16_t source, int16_t number) {
+  return PollValue(source, number, Patience::kRetries);
+}
+
+std::optional<int16_t> RcxLink::PollValue(int16_t source, int16_t number, Patience patience) {
   const Instruction request = encoder_.Poll(source, number);
   if (!request.ok()) {
     Failed(request.error);
     return std::nullopt;
   }
-  const auto reply = Exchange(request.bytes(), Traffic::kImmediate);
+  const auto reply = Exchange(request.bytes(), Traffic::kImmediate, 0, patience);
   if (!reply) return std::nullopt;
   const std::optional<int16_t> value = protocol::DecodeValue(*reply);
   // The station shows the watch as hours and minutes (930 for 9:30).

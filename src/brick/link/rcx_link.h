@@ -300,11 +300,14 @@ class RcxLink : public BrickControl {
   uint32_t NowMs();
   // One attempt at polling a watched value.
   std::optional<int16_t> WatchPoll(int16_t source, int16_t number);
+  // A poll of one value, the watch shown as hours and minutes: a person's (with retries) or a
+  // watch poll's single attempt.
+  std::optional<int16_t> PollValue(int16_t source, int16_t number, Patience patience);
 
   // The firmware transfer (firmware_transfer.cpp).
   int16_t TransferFirmware(const std::string& fileName);
   // Whether a cancel asked for during a firmware transfer stops the request under way.
-  bool TransferCancelled() const { return transferring_ && cancelRequested_; }
+  bool TransferCancelled() const { return cancelRequested_; }
 
   ScreenPort* screen_;
   PortDevices devices_;

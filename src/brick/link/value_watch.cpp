@@ -11,7 +11,6 @@
 #include <algorithm>
 
 #include "brick/link/rcx_link.h"
-#include "brick/protocol/replies.h"
 
 namespace tolle::link {
 
@@ -34,19 +33,11 @@ void RcxLink::StopValueWatch(int16_t source, int16_t number) {
 }
 
 std::optional<int16_t> RcxLink::WatchPoll(int16_t source, int16_t number) {
-  const Instruction request = encoder_.Poll(source, number);
-  if (!request.ok()) {
-    Failed(request.error);
-    return std::nullopt;
-  }
   watchPolling_ = true;
   watchTakenOver_ = false;
-  const auto reply = Exchange(request.bytes(), Traffic::kImmediate, 0, Patience::kOnce);
+  const std::optional<int16_t> value = PollValue(source, number, Patience::kOnce);
   watchPolling_ = false;
   watchTakenOver_ = false;
-  if (!reply) return std::nullopt;
-  const std::optional<int16_t> value = protocol::DecodeValue(*reply);
-  if (value && source == protocol::source::kWatch) return protocol::WatchAsHoursMinutes(*value);
   return value;
 }
 

@@ -234,8 +234,7 @@ void FrmMusicMaker::OnCopy() {
 
 bool FrmMusicMaker::Walk(bool sending) {
   bool ok = true;
-  for (std::string& line : station::SongPlayLines(Song())) {
-    StripLeadingBlanks(line);
+  for (const std::string& line : station::SongPlayLines(Song())) {
     if (lang_.DoCommand(line)) continue;
     ok = false;
     if (sending) break;
